@@ -1,0 +1,57 @@
+// The scenario engine's operations, all working on the one `Engine` record.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "engine/engine_state.h"
+#include "engine/my_string.h"
+
+namespace vor {
+
+// The script's name as the story gives it; the file-name resolver maps it to the disk.
+inline constexpr const char* kScriptFileName = "dat\\1.txt";
+
+// --- state and binding ---
+void ConfigureEngine(std::int32_t maxMessageLines, std::int32_t lastChoiceIndex,
+                     std::int32_t narrowChoiceWidth, std::int32_t wideChoiceWidth);
+void BindEngine(Control* messageLabel, PictureControl* cgImage, std::span<Control* const> choiceLabels,
+                Control* cgArea, Control* playPage, Control* menuPage, std::span<Control* const> loadButtons);
+void ResetEngine();
+void HideChoices();
+void ReleaseEngine();
+
+// --- script loading ---
+bool LoadScript(const std::string& fileName);
+void NormalizeAndSplit(const std::string& line, TokenArray& tokens);
+bool FirstTokenIs(const std::string& line, std::string_view word, TokenArray& tokens);
+bool IsLabelLine(std::string_view text, int position);
+bool IsSkippableLine(std::string_view line);
+
+// --- interpreter and message window ---
+void AdvanceScript();
+void AutoStepTick();
+void ExecuteLine();
+bool ExecuteCommand(const std::string& line, bool& stepPending);
+void JumpToLabel(const std::string& label);
+void AppendMessageLine(const std::string& line);
+void ClearMessage();
+void PlayMusicFile(const std::string& name);
+
+// --- choice menu ---
+bool ShowChoices();
+void HighlightChoice(std::int32_t index);
+void ClearHighlight();
+void SelectChoice(std::int32_t index);
+
+// --- data menu and save slots ---
+void OpenDataMenu();
+void CloseDataMenu();
+void SaveToSlot(std::int32_t slot);
+void LoadFromSlot(std::int32_t slot);
+bool RestartScript();
+// "save" + slot + ".dat", in the working directory.
+std::string SlotFileName(std::int32_t slot);
+
+}  // namespace vor

@@ -1,0 +1,25 @@
+// Pictures: the format table, loading by extension, and the engine's "#Cg".
+#pragma once
+
+#include <string>
+
+#include "engine/controls.h"
+
+namespace vor {
+
+// Loads the picture file at `path` (a story name such as "dat\\a.bmp") into `control`.
+// A missing file changes nothing; an unknown extension or a file its decoder rejects
+// raises PictureError and leaves the control as it was. A new picture whose width and
+// height are both above 0 gives the control its size.
+void LoadPictureFile(PictureControl& control, const std::string& path);
+
+// Hides the picture, loads "dat\" + name, centres it in the picture area and shows it.
+// An empty name only hides it.
+void ShowCg(const std::string& name);
+
+// Colour depth of the display, measured once at start-up by the window layer; at 8
+// bits or fewer JPEG pictures are reduced to a 236-colour palette.
+void SetDisplayBitsPerPixel(int bits);
+int DisplayBitsPerPixel();
+
+}  // namespace vor

@@ -1,0 +1,24 @@
+// Whole-file reads and writes with the error codes the player reports:
+// 0 for success, else the code of the input/output error (2 missing, 3 invalid name,
+// 4 too many open files, 5 access denied, 100 short file, 101 disk full, others 1000+errno).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace vor::platform {
+
+int IoCodeFromErrno(int err);
+
+// Reads the whole file at `path` into `data`.
+int ReadWholeFile(const std::string& path, std::string& data);
+
+// Opens `path` for reading and writing (as loading a slot does) and reads its first
+// `size` bytes into `data`; 100 when the file is shorter.
+int ReadRecord(const std::string& path, std::size_t size, std::string& data);
+
+// Replaces `path` with `data` so that the old file survives any failure: the data go
+// to a temporary file in the same folder, reach the disk, and are renamed over `path`.
+int ReplaceFile(const std::string& path, std::string_view data);
+
+}  // namespace vor::platform
