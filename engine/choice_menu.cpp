@@ -1,6 +1,7 @@
 // The choice menu: runs of "caption@label" lines become up to eight captions over the
 // text area; the one under the pointer is shown inverted; a click jumps to its label.
 #include "engine/errors.h"
+#include "engine/line_rules.h"
 #include "engine/unit_zq.h"
 
 namespace vor {
@@ -25,16 +26,14 @@ std::int32_t LeftColumnCount() { return (Engine.LastChoiceIndex + 1) / 2; }
 
 bool ShowChoices() {
   std::int32_t n = 0;
-  TokenArray pieces, words;
+  TokenArray pieces;
   while (n <= Engine.LastChoiceIndex) {
-    SplitString(At(Engine.ScriptLines, Engine.CurrentLine), "@", pieces);
-    if (pieces[0].empty() || pieces[1].empty()) break;
+    if (!SplitChoiceLine(At(Engine.ScriptLines, Engine.CurrentLine), pieces)) break;
     if (n == LeftColumnCount()) {
       for (std::int32_t k = 0; k < LeftColumnCount(); ++k) ChoiceLabel(k)->SetWidth(Engine.NarrowChoiceWidth);
     }
     ChoiceLabel(n)->SetCaption(pieces[0]);
-    NormalizeAndSplit(pieces[1], words);
-    At(Engine.ChoiceTargets, n) = "@" + words[0];
+    At(Engine.ChoiceTargets, n) = ChoiceTargetLabel(pieces[1]);
     ++Engine.CurrentLine;
     ++n;
   }

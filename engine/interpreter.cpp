@@ -2,6 +2,7 @@
 // four-line message page.
 #include "engine/application.h"
 #include "engine/errors.h"
+#include "engine/line_rules.h"
 #include "engine/unit_zq.h"
 #include "media/my_cg.h"
 #include "media/my_midi.h"
@@ -52,47 +53,43 @@ void ExecuteLine() {
 bool ExecuteCommand(const std::string& line, bool& stepPending) {
   stepPending = true;
   TokenArray tokens;
-  if (FirstTokenIs(line, "#End", tokens)) {
-    App().Terminate();
-    stepPending = false;
-  } else if (FirstTokenIs(line, "#Stop", tokens)) {
-    Engine.Stopped = 1;
-    stepPending = false;
-  } else if (FirstTokenIs(line, "#Cg", tokens)) {
-    ShowCg(tokens[1]);
-    Engine.CurrentCg = tokens[1];
-  } else if (FirstTokenIs(line, "#Midi", tokens)) {
-    PlayMusicFile(tokens[1]);
-    Engine.CurrentMidi = tokens[1];
-  } else if (FirstTokenIs(line, "#Wave", tokens)) {
-    if (tokens[1].empty())
-      WaveStop();
-    else
-      WavePlay(InDataFolder(tokens[1]), false);
-  } else if (FirstTokenIs(line, "#Goto", tokens)) {
-    if (IsLabelLine(tokens[1], 1)) JumpToLabel(tokens[1]);
-  } else {
-    stepPending = false;
-    return false;
+  switch (CommandOf(line, tokens)) {
+    case CommandWord::End:
+      App().Terminate();
+      stepPending = false;
+      break;
+    case CommandWord::Stop:
+      Engine.Stopped = 1;
+      stepPending = false;
+      break;
+    case CommandWord::Cg:
+      ShowCg(tokens[1]);
+      Engine.CurrentCg = tokens[1];
+      break;
+    case CommandWord::Midi:
+      PlayMusicFile(tokens[1]);
+      Engine.CurrentMidi = tokens[1];
+      break;
+    case CommandWord::Wave:
+      if (tokens[1].empty())
+        WaveStop();
+      else
+        WavePlay(InDataFolder(tokens[1]), false);
+      break;
+    case CommandWord::Goto:
+      if (IsLabelLine(tokens[1], 1)) JumpToLabel(tokens[1]);
+      break;
+    case CommandWord::None:
+      stepPending = false;
+      return false;
   }
   return true;
 }
 
 void JumpToLabel(const std::string& label) {
-  // The nearest label below wins; the search then wraps round to the top. The line
-  // the search starts from is never looked at.
-  for (std::int32_t i = Engine.CurrentLine + 1; i <= Engine.LineCount - 1; ++i) {
-    if (LineAt(i) == label) {
-      Engine.CurrentLine = i;
-      return;
-    }
-  }
-  for (std::int32_t i = 0; i <= Engine.CurrentLine - 1; ++i) {
-    if (LineAt(i) == label) {
-      Engine.CurrentLine = i;
-      return;
-    }
-  }
+  // The nearest label below wins; the search then wraps round to the top.
+  if (const auto target = FindJumpTarget(Engine.ScriptLines, Engine.LineCount, Engine.CurrentLine, label))
+    Engine.CurrentLine = *target;
 }
 
 void AppendMessageLine(const std::string& line) {

@@ -5,42 +5,13 @@
 
 #include "engine/application.h"
 #include "engine/errors.h"
+#include "engine/line_rules.h"
 #include "engine/unit_zq.h"
 #include "platform/file_io.h"
 #include "platform/file_names.h"
 
 namespace vor {
 namespace {
-
-constexpr char kCtrlZ = 0x1A;
-
-// The file's lines: LF or CR LF ends a line, a lone CR is dropped, and a Ctrl-Z where
-// a line would begin ends the file (old editors wrote one there).
-std::vector<std::string> SplitLines(const std::string& data) {
-  std::vector<std::string> lines;
-  std::size_t i = 0;
-  while (i < data.size() && data[i] != kCtrlZ) {
-    std::size_t end = data.find('\n', i);
-    if (end == std::string::npos) end = data.size();
-    std::string line = data.substr(i, end - i);
-    std::erase(line, '\r');
-    i = end + 1;
-    lines.push_back(std::move(line));
-    // Scripts beyond the table's size stop loading anyway; no need to read further.
-    if (lines.size() > static_cast<std::size_t>(kScriptCapacity)) break;
-  }
-  return lines;
-}
-
-// One script line as the table stores it: without its comment, and a label line
-// reduced to the label.
-std::string StoredForm(const std::string& fileLine, TokenArray& pieces, TokenArray& tokens) {
-  SplitString(fileLine, "//", pieces);
-  std::string stored = std::move(pieces[0]);
-  NormalizeAndSplit(stored, tokens);
-  if (IsLabelLine(tokens[0], 1)) stored = tokens[0];
-  return stored;
-}
 
 bool IsTrimmed(char c) { return static_cast<unsigned char>(c) <= 0x20; }
 
@@ -57,13 +28,13 @@ bool LoadScript(const std::string& fileName) {
 
   // Everything is checked before the table changes, so a script beyond a limit
   // leaves the previous one whole.
-  const std::vector<std::string> fileLines = SplitLines(data);
+  const std::vector<std::string> fileLines = SplitScriptLines(data);
   std::vector<std::string> stored;
   stored.reserve(fileLines.size());
   TokenArray pieces, tokens;
   for (const std::string& line : fileLines) {
     if (stored.size() + 1 >= static_cast<std::size_t>(kScriptCapacity)) throw RangeError();
-    stored.push_back(StoredForm(line, pieces, tokens));
+    stored.push_back(StoredScriptLine(line, pieces, tokens));
   }
 
   std::size_t i = 0;
