@@ -5,7 +5,7 @@
 namespace vor::platform {
 namespace {
 
-constexpr double kDefaultMicrosPerQuarter = 500000;
+constexpr std::uint64_t kDefaultMicrosPerQuarter = 500000;
 
 // Reads big-endian fields; any read past the end clears `ok` and yields zeros.
 class ByteReader {
@@ -127,33 +127,35 @@ void ReadTrack(std::string_view body, std::vector<TrackEvent>& out) {
 }
 
 // Ticks become microseconds through the tempo map (quarter-note division) or the
-// fixed frame rate (SMPTE division, where tempo events do not count).
+// fixed frame rate (SMPTE division, where tempo events do not count). Time is summed
+// in whole units of 1/`denominator` microsecond so that it never drifts.
 void AssignTimes(std::vector<TrackEvent>& events, std::uint16_t division, MidiPiece& piece) {
   const bool smpte = division & 0x8000;
-  double microsPerTick = 0;
+  std::uint64_t microsPerTickTimesDenominator = kDefaultMicrosPerQuarter;
+  std::uint64_t denominator = division;
   if (smpte) {
     const int framesPerSecond = -static_cast<std::int8_t>(division >> 8);
     const int ticksPerFrame = division & 0xFF;
-    const double fps = framesPerSecond == 29 ? 29.97 : framesPerSecond;
-    microsPerTick = 1e6 / (fps * ticksPerFrame);
-  } else {
-    microsPerTick = kDefaultMicrosPerQuarter / division;
+    // "29" stands for drop-frame 29.97 frames a second.
+    microsPerTickTimesDenominator = framesPerSecond == 29 ? 100000000 : 1000000;
+    denominator = static_cast<std::uint64_t>(framesPerSecond == 29 ? 2997 : framesPerSecond) * ticksPerFrame;
   }
 
-  double micros = 0;
+  std::uint64_t scaledTime = 0;
   std::uint64_t lastTick = 0;
+  auto micros = [&] { return static_cast<double>(scaledTime) / static_cast<double>(denominator); };
   for (const TrackEvent& event : events) {
-    micros += static_cast<double>(event.tick - lastTick) * microsPerTick;
+    scaledTime += (event.tick - lastTick) * microsPerTickTimesDenominator;
     lastTick = event.tick;
     if (event.kind == EventKind::Tempo && !smpte && event.microsPerQuarter > 0) {
-      microsPerTick = static_cast<double>(event.microsPerQuarter) / division;
+      microsPerTickTimesDenominator = event.microsPerQuarter;
     } else if (event.kind == EventKind::Channel) {
       MidiMessage message = event.message;
-      message.micros = micros;
+      message.micros = micros();
       piece.messages.push_back(message);
     }
   }
-  piece.lengthMicros = micros;
+  piece.lengthMicros = micros();
 }
 
 bool ValidDivision(std::uint16_t division) {
