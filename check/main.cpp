@@ -1,0 +1,118 @@
+// v_or-check: finds the faults of a story that the player would only show when a
+// reader clicks into them.
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <string>
+
+#include "check/slot_dump.h"
+#include "check/story_checker.h"
+#include "check/story_graph.h"
+#include "check/story_model.h"
+#include "engine/unit_zq.h"
+#include "platform/file_io.h"
+#include "platform/file_names.h"
+
+namespace {
+
+constexpr int kUnreadable = 2;
+
+const char* const kUsage =
+    "Usage: v_or-check [--graph] [--save FILE] [FOLDER]\n"
+    "Checks the story in FOLDER (default: the current folder), that is FOLDER/dat/1.txt\n"
+    "and the pictures, music and sounds it names, as the v_or player would read them.\n"
+    "Prints one finding a line, FILE:LINE: error|warning: MESSAGE.\n"
+    "\n"
+    "  --graph      print the story's branches in Graphviz DOT instead\n"
+    "  --save FILE  print a save slot file's fields and flag values that would not\n"
+    "               load cleanly (positions compared with the story in FOLDER)\n"
+    "  --help       show this text\n"
+    "  --version    show the version\n"
+    "\n"
+    "Exit status: 0 no errors, 1 errors found, 2 the story or file cannot be read.\n";
+
+struct Options {
+  bool graph = false;
+  std::optional<std::string> save;
+  std::string folder = ".";
+};
+
+void PrintFindings(const std::string& fileName, const vor::check::Findings& findings) {
+  for (const vor::check::Finding& finding : findings.Sorted()) std::cout << FormatFinding(fileName, finding) << '\n';
+}
+
+int CheckFolder() {
+  const vor::check::CheckReport report = vor::check::CheckStory();
+  PrintFindings(vor::check::kStoryDisplayName, report.findings);
+  return report.ExitCode();
+}
+
+int PrintGraph() {
+  const vor::check::LoadedStory loaded = vor::check::LoadStory();
+  if (!loaded.story) {
+    // Why it does not load is what the check says.
+    const vor::check::CheckReport report = vor::check::CheckStory();
+    PrintFindings(vor::check::kStoryDisplayName, report.findings);
+    return report.readable ? 1 : kUnreadable;
+  }
+  std::cout << StoryGraph(*loaded.story);
+  return 0;
+}
+
+int DumpSaveFile(const std::string& path, const std::string& shownName) {
+  std::string bytes;
+  if (const int code = vor::platform::ReadWholeFile(path, bytes)) {
+    std::cout << shownName << ": error: cannot read the file (I/O code " << code << ")\n";
+    return kUnreadable;
+  }
+  std::optional<std::int32_t> lineCount;
+  if (vor::platform::FileExists(vor::kScriptFileName)) {
+    const vor::check::LoadedStory loaded = vor::check::LoadStory();
+    if (loaded.story) lineCount = loaded.story->LineCount();
+  }
+  const vor::check::SlotDump dump = vor::check::DumpSlot(bytes, lineCount);
+  std::cout << dump.text;
+  PrintFindings(shownName, dump.findings);
+  return dump.findings.ErrorCount() > 0 ? 1 : 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  bool folderGiven = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      std::cout << kUsage;
+      return 0;
+    } else if (arg == "--version") {
+      std::cout << "v_or-check " << VOR_VERSION << '\n';
+      return 0;
+    } else if (arg == "--graph") {
+      options.graph = true;
+    } else if (arg == "--save" && i + 1 < argc) {
+      options.save = argv[++i];
+    } else if (!arg.starts_with("-") && !folderGiven) {
+      options.folder = arg;
+      folderGiven = true;
+    } else {
+      std::cerr << "v_or-check: unexpected argument \"" << arg << "\"\n" << kUsage;
+      return kUnreadable;
+    }
+  }
+
+  // The save file is named from where the checker was started; the story is read from
+  // inside its folder, as the player reads it.
+  std::string savePath;
+  if (options.save) savePath = std::filesystem::absolute(*options.save).string();
+  std::error_code error;
+  std::filesystem::current_path(options.folder, error);
+  if (error) {
+    std::cerr << "v_or-check: cannot enter the folder \"" << options.folder << "\": " << error.message() << '\n';
+    return kUnreadable;
+  }
+  if (options.save) return DumpSaveFile(savePath, *options.save);
+  if (options.graph) return PrintGraph();
+  return CheckFolder();
+}

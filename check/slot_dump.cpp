@@ -1,0 +1,100 @@
+#include "check/slot_dump.h"
+
+#include <cstdio>
+
+#include "engine/save_record.h"
+#include "platform/code_page.h"
+
+namespace vor::check {
+namespace {
+
+constexpr std::int32_t kShownChoices = 8;  // entries 8 to 14 are never read
+constexpr std::int32_t kPageLines = 4;
+
+// Story text as UTF-8 in quotes, line breaks and other control bytes escaped.
+std::string Shown(std::string_view sjis) {
+  std::string out = "\"";
+  for (const char c : platform::SjisToUtf8(sjis)) {
+    const unsigned char byte = static_cast<unsigned char>(c);
+    if (c == '\r') out += "\\r";
+    else if (c == '\n') out += "\\n";
+    else if (c == '"' || c == '\\') out += std::string("\\") + c;
+    else if (byte < 0x20) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02X", byte);
+      out += hex;
+    } else out += c;
+  }
+  return out + "\"";
+}
+
+std::string Field(const std::string& name, const std::string& value) {
+  std::string line = name;
+  line.resize(std::max<std::size_t>(name.size() + 1, 18), ' ');
+  return line + value + "\n";
+}
+
+void CheckLengthBytes(std::string_view bytes, Findings& findings) {
+  namespace o = save_offset;
+  constexpr std::size_t kEntry = SaveRecord::kShortText + 1;
+  for (std::int32_t k = 0; k < kShownChoices; ++k) {
+    const auto at = static_cast<std::size_t>(k) * kEntry;
+    for (const auto& [name, offset] : {std::pair{"caption", o::ChoiceCaptions + at}, std::pair{"target", o::ChoiceTargets + at}}) {
+      const unsigned length = static_cast<unsigned char>(bytes[offset]);
+      if (length > SaveRecord::kShortText)
+        findings.Error(0, "choice " + std::to_string(k) + " " + name + ": length byte " + std::to_string(length) +
+                              " is over its field of 63 bytes");
+    }
+  }
+}
+
+void CheckValues(const SaveRecord& record, std::optional<std::int32_t> lineCount, Findings& findings) {
+  if (record.CurrentLine < 0)
+    findings.Error(0, "CurrentLine " + std::to_string(record.CurrentLine) +
+                          " is negative: the next step fails with the range error");
+  else if (lineCount && record.CurrentLine >= *lineCount)
+    findings.Error(0, "CurrentLine " + std::to_string(record.CurrentLine) + " lies past the story's " +
+                          std::to_string(*lineCount - 1) + " lines: the program ends at the next step");
+  if (record.MessageLineCount < 0 || record.MessageLineCount > kPageLines)
+    findings.Warning(0, "MessageLineCount " + std::to_string(record.MessageLineCount) + " is outside 0 to 4");
+  if (record.ChoiceActive > 1)
+    findings.Warning(0, "ChoiceActive " + std::to_string(record.ChoiceActive) +
+                            " is neither 0 nor 1: the menu does not count as open");
+}
+
+std::string Describe(const SaveRecord& r, std::size_t size) {
+  std::string text = Field("size", std::to_string(size) + " bytes");
+  text += Field("CurrentLine", std::to_string(r.CurrentLine) + " (file line " + std::to_string(static_cast<long long>(r.CurrentLine) + 1) + ")");
+  text += Field("MessageText", Shown(r.MessageText) + " (" + std::to_string(r.MessageText.size()) + " bytes)");
+  text += Field("MessageLineCount", std::to_string(r.MessageLineCount));
+  text += Field("Stopped", std::to_string(r.Stopped));
+  text += Field("ChoiceActive", std::to_string(r.ChoiceActive));
+  for (std::int32_t k = 0; k < kShownChoices; ++k) {
+    const auto i = static_cast<std::size_t>(k);
+    text += Field("Choice " + std::to_string(k), "visible " + std::to_string(r.ChoiceVisible[i]) + ", width " +
+                                                    std::to_string(r.ChoiceWidths[i]) + ", caption " +
+                                                    Shown(r.ChoiceCaptions[i]) + ", target " + Shown(r.ChoiceTargets[i]));
+  }
+  text += Field("CurrentCg", Shown(r.CurrentCg));
+  text += Field("CurrentMidi", Shown(r.CurrentMidi));
+  return text;
+}
+
+}  // namespace
+
+SlotDump DumpSlot(std::string_view bytes, std::optional<std::int32_t> lineCount) {
+  SlotDump dump;
+  if (bytes.size() < SaveRecord::kSize) {
+    dump.text = Field("size", std::to_string(bytes.size()) + " bytes");
+    dump.findings.Error(0, "a slot file holds 2,776 bytes; this one has " + std::to_string(bytes.size()) +
+                               ", so loading it fails (ファイルの末尾以降を読み込みました)");
+    return dump;
+  }
+  const SaveRecord record = SaveRecord::Decode(bytes);
+  dump.text = Describe(record, bytes.size());
+  CheckLengthBytes(bytes, dump.findings);
+  CheckValues(record, lineCount, dump.findings);
+  return dump;
+}
+
+}  // namespace vor::check
