@@ -12,6 +12,7 @@
 #include "platform/music_player.h"
 #include "tests/support/midi_file.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/support/media_fixtures.h"
 
 namespace vor::test {
 namespace {
@@ -53,7 +54,7 @@ long FirstDifference(const std::string& a, const std::string& b) {
 }
 
 TEST_F(SaveSlotsTest, RecordMatchesTheByteTableAndLoadsBack) {
-  dir.Write("dat/room.bmp", "BM");
+  dir.Write("dat/room.bmp", BmpFile(4, 2, 0x336699));
   LoadStory({"@start", "#Cg room.bmp", "#Midi rain.mid", "It is raining.", "", "Leave@out", "Stay@in", "@out", "gone",
              "@in", "stayed"});
   AdvanceScript();
