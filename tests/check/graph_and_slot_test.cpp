@@ -1,0 +1,60 @@
+#include <gtest/gtest.h>
+
+#include "check/slot_dump.h"
+#include "check/story_graph.h"
+#include "check/story_model.h"
+#include "engine/save_record.h"
+#include "tests/support/temp_dir.h"
+
+namespace vor::check {
+namespace {
+
+TEST(StoryGraph, StartAndLabelsAreNodesJumpsAndChoicesEdges) {
+  test::TempDir dir;
+  dir.Write("dat/1.txt", "Hello\r\n\x96\x6B\x82\xD6@north\r\nStay@start\r\n@north\r\n#Goto @start\r\n@start\r\nBye\r\n");
+  const LoadedStory loaded = LoadStory();
+  ASSERT_TRUE(loaded.story);
+  const std::string dot = StoryGraph(*loaded.story);
+  for (const char* part : {"start [label=\"start\\nline 1\"", "L3 [label=\"@north\\nline 4\"]", "L5 [label=\"@start\\nline 6\"]",
+                           "start -> L3 [label=\"北へ\"]", "start -> L5 [label=\"Stay\"]",
+                           "L3 -> L5 [label=\"#Goto\", style=bold]"})
+    EXPECT_NE(dot.find(part), std::string::npos) << part << "\n" << dot;
+  // Neither the menu nor the "#Goto" lets the story fall into the next label.
+  EXPECT_EQ(dot.find("style=dashed"), std::string::npos) << dot;
+}
+
+TEST(SlotDump, ShowsTheFieldsOfAHandMadeRecord) {
+  SaveRecord record;
+  record.CurrentLine = 5;
+  record.MessageText = "a\r\n";
+  record.MessageLineCount = 1;
+  record.ChoiceActive = 1;
+  record.ChoiceVisible[0] = 1;
+  record.ChoiceWidths[0] = 195;
+  record.ChoiceCaptions[0] = "Go";
+  record.ChoiceTargets[0] = "@north";
+  record.CurrentCg = "room.bmp";
+  const SlotDump dump = DumpSlot(record.Encode(), 9);
+  EXPECT_TRUE(dump.findings.Empty());
+  for (const char* line : {"CurrentLine       5 (file line 6)\n", "MessageText       \"a\\r\\n\" (3 bytes)\n",
+                           "Choice 0          visible 1, width 195, caption \"Go\", target \"@north\"\n",
+                           "CurrentCg         \"room.bmp\"\n", "CurrentMidi       \"\"\n"})
+    EXPECT_NE(dump.text.find(line), std::string::npos) << line << dump.text;
+}
+
+TEST(SlotDump, FlagsValuesThatWouldNotLoadCleanly) {
+  SaveRecord record;
+  record.CurrentLine = 9;
+  std::string bytes = record.Encode();
+  bytes[save_offset::ChoiceTargets + 64] = static_cast<char>(80);  // choice 1's length byte
+  const SlotDump dump = DumpSlot(bytes, 9);
+  std::vector<std::string> lines;
+  for (const Finding& finding : dump.findings.Sorted()) lines.push_back(FormatFinding("save0.dat", finding));
+  EXPECT_EQ(lines, (std::vector<std::string>{
+                       "save0.dat: error: choice 1 target: length byte 80 is over its field of 63 bytes",
+                       "save0.dat: error: CurrentLine 9 lies past the story's 8 lines: the program ends at the next step"}));
+  EXPECT_EQ(DumpSlot(bytes.substr(0, 2775), std::nullopt).findings.ErrorCount(), 1);
+}
+
+}  // namespace
+}  // namespace vor::check
