@@ -19,10 +19,10 @@ bool MixerReady() {
 
 // Without any device, SDL's own reader still tells a wave file from anything else.
 bool IsReadableWave(const std::string& path) {
-  SDL_AudioSpec spec;
+  SDL_AudioSpec format;
   Uint8* buffer = nullptr;
   Uint32 length = 0;
-  if (!SDL_LoadWAV(path.c_str(), &spec, &buffer, &length)) return false;
+  if (!SDL_LoadWAV(path.c_str(), &format, &buffer, &length)) return false;
   SDL_FreeWAV(buffer);
   return true;
 }
