@@ -1,0 +1,71 @@
+// The choice menu: runs of "caption@label" lines become up to eight captions over the
+// text area; the one under the pointer is shown inverted; a click jumps to its label.
+#include "engine/errors.h"
+#include "engine/unit_zq.h"
+
+namespace vor {
+namespace {
+
+Control* ChoiceLabel(std::int32_t index) { return At(Engine.ChoiceLabels, index); }
+
+// Colours are read from the message label at every change, never kept.
+void ShowNormal(Control* label) {
+  label->SetColor(Engine.MessageLabel->Color());
+  label->SetFontColor(Engine.MessageLabel->FontColor());
+}
+
+void ShowInverted(Control* label) {
+  label->SetColor(Engine.MessageLabel->FontColor());
+  label->SetFontColor(Engine.MessageLabel->Color());
+}
+
+std::int32_t LeftColumnCount() { return (Engine.LastChoiceIndex + 1) / 2; }
+
+}  // namespace
+
+bool ShowChoices() {
+  std::int32_t n = 0;
+  TokenArray pieces, words;
+  while (n <= Engine.LastChoiceIndex) {
+    SplitString(At(Engine.ScriptLines, Engine.CurrentLine), "@", pieces);
+    if (pieces[0].empty() || pieces[1].empty()) break;
+    if (n == LeftColumnCount()) {
+      for (std::int32_t k = 0; k < LeftColumnCount(); ++k) ChoiceLabel(k)->SetWidth(Engine.NarrowChoiceWidth);
+    }
+    ChoiceLabel(n)->SetCaption(pieces[0]);
+    NormalizeAndSplit(pieces[1], words);
+    At(Engine.ChoiceTargets, n) = "@" + words[0];
+    ++Engine.CurrentLine;
+    ++n;
+  }
+  if (n == 0) return false;
+  --Engine.CurrentLine;
+  Engine.ChoiceActive = 1;
+  ClearMessage();
+  for (std::int32_t k = 0; k < n; ++k) ChoiceLabel(k)->SetVisible(true);
+  return true;
+}
+
+void HighlightChoice(std::int32_t index) {
+  if (index == Engine.HighlightedChoice) return;
+  if (Engine.HighlightedChoice >= 0) ShowNormal(ChoiceLabel(Engine.HighlightedChoice));
+  ShowInverted(ChoiceLabel(index));
+  Engine.HighlightedChoice = index;
+}
+
+void ClearHighlight() {
+  if (Engine.HighlightedChoice == -1) return;
+  ShowNormal(ChoiceLabel(Engine.HighlightedChoice));
+  Engine.HighlightedChoice = -1;
+}
+
+void SelectChoice(std::int32_t index) {
+  HideChoices();
+  --Engine.CurrentLine;
+  JumpToLabel(At(Engine.ChoiceTargets, index));
+  ++Engine.CurrentLine;
+  Engine.ChoiceActive = 0;
+  Engine.StepPending = true;
+}
+
+}  // namespace vor

@@ -1,0 +1,66 @@
+// The engine record, its configuration and binding to the window's controls, and the
+// reset to the idle state.
+#include "engine/engine_state.h"
+
+#include "engine/errors.h"
+#include "engine/unit_zq.h"
+
+namespace vor {
+
+EngineState Engine;
+
+void ConfigureEngine(std::int32_t maxMessageLines, std::int32_t lastChoiceIndex,
+                     std::int32_t narrowChoiceWidth, std::int32_t wideChoiceWidth) {
+  Engine.MaxMessageLines = maxMessageLines;
+  Engine.LastChoiceIndex = lastChoiceIndex;
+  Engine.NarrowChoiceWidth = narrowChoiceWidth;
+  Engine.WideChoiceWidth = wideChoiceWidth;
+}
+
+void BindEngine(Control* messageLabel, PictureControl* cgImage, std::span<Control* const> choiceLabels,
+                Control* cgArea, Control* playPage, Control* menuPage, std::span<Control* const> loadButtons) {
+  Engine.MessageLabel = messageLabel;
+  Engine.CgImage = cgImage;
+  const std::size_t slots = static_cast<std::size_t>(Engine.LastChoiceIndex + 1);
+  Engine.ChoiceTargets.resize(slots);
+  Engine.ChoiceLabels.resize(slots, nullptr);
+  for (std::size_t i = 0; i < choiceLabels.size(); ++i) At(Engine.ChoiceLabels, static_cast<long long>(i)) = choiceLabels[i];
+  Engine.CgArea = cgArea;
+  Engine.PlayPage = playPage;
+  Engine.MenuPage = menuPage;
+  for (std::size_t i = 0; i < Engine.LoadButtons.size(); ++i) Engine.LoadButtons[i] = At(loadButtons, static_cast<long long>(i));
+}
+
+void HideChoices() {
+  const Rgb background = Engine.MessageLabel->Color();
+  const Rgb text = Engine.MessageLabel->FontColor();
+  const std::int32_t leftColumn = (Engine.LastChoiceIndex + 1) / 2;
+  for (std::int32_t k = 0; k <= Engine.LastChoiceIndex; ++k) {
+    Control* label = At(Engine.ChoiceLabels, k);
+    label->SetVisible(false);
+    label->SetColor(background);
+    label->SetFontColor(text);
+    if (k < leftColumn) label->SetWidth(Engine.WideChoiceWidth);
+  }
+  Engine.HighlightedChoice = -1;
+}
+
+void ResetEngine() {
+  HideChoices();
+  Engine.MessageLineCount = 0;
+  Engine.MessageText.clear();
+  Engine.Stopped = 0;
+  Engine.StepPending = false;
+  Engine.ChoiceActive = 0;
+}
+
+void ReleaseEngine() {
+  Engine.ChoiceLabels.clear();
+  Engine.ChoiceTargets.clear();
+  Engine.CurrentMidi.clear();
+  Engine.CurrentCg.clear();
+  Engine.MessageText.clear();
+  for (std::string& line : Engine.ScriptLines) std::string().swap(line);
+}
+
+}  // namespace vor

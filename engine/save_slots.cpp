@@ -1,0 +1,95 @@
+// The data menu and the three save slots.
+#include "engine/errors.h"
+#include "engine/save_record.h"
+#include "engine/unit_zq.h"
+#include "media/my_cg.h"
+#include "media/my_midi.h"
+#include "media/my_wave.h"
+#include "platform/file_io.h"
+#include "platform/file_names.h"
+
+namespace vor {
+namespace {
+
+SaveRecord RecordFromEngine() {
+  SaveRecord r;
+  r.CurrentLine = Engine.CurrentLine;
+  r.MessageText = Engine.MessageText;
+  r.MessageLineCount = Engine.MessageLineCount;
+  r.Stopped = Engine.Stopped;
+  for (std::int32_t k = 0; k <= Engine.LastChoiceIndex; ++k) {
+    const Control* label = At(Engine.ChoiceLabels, k);
+    At(r.ChoiceVisible, k) = label->Visible() ? 1 : 0;
+    At(r.ChoiceCaptions, k) = label->Caption();
+    At(r.ChoiceWidths, k) = label->Width();
+    At(r.ChoiceTargets, k) = At(Engine.ChoiceTargets, k);
+  }
+  r.ChoiceActive = Engine.ChoiceActive;
+  r.CurrentCg = Engine.CurrentCg;
+  r.CurrentMidi = Engine.CurrentMidi;
+  return r;
+}
+
+void RecordToEngine(const SaveRecord& r) {
+  Engine.CurrentLine = r.CurrentLine;
+  Engine.MessageText = r.MessageText;
+  Engine.MessageLineCount = r.MessageLineCount;
+  Engine.Stopped = r.Stopped;
+  for (std::int32_t k = 0; k <= Engine.LastChoiceIndex; ++k) {
+    Control* label = At(Engine.ChoiceLabels, k);
+    label->SetVisible(At(r.ChoiceVisible, k) != 0);
+    label->SetCaption(At(r.ChoiceCaptions, k));
+    label->SetWidth(At(r.ChoiceWidths, k));
+    At(Engine.ChoiceTargets, k) = At(r.ChoiceTargets, k);
+  }
+  Engine.ChoiceActive = r.ChoiceActive;
+  Engine.CurrentCg = r.CurrentCg;
+  Engine.CurrentMidi = r.CurrentMidi;
+}
+
+}  // namespace
+
+std::string SlotFileName(std::int32_t slot) { return "save" + std::to_string(slot) + ".dat"; }
+
+void OpenDataMenu() {
+  if (Engine.StepPending) return;
+  Engine.MenuPage->SetVisible(true);
+  Engine.PlayPage->SetVisible(false);
+  for (std::int32_t slot = 0; slot < kSlotCount; ++slot)
+    Engine.LoadButtons[static_cast<std::size_t>(slot)]->SetVisible(platform::FileExists(SlotFileName(slot)));
+}
+
+void CloseDataMenu() {
+  Engine.PlayPage->SetVisible(true);
+  Engine.MenuPage->SetVisible(false);
+}
+
+void SaveToSlot(std::int32_t slot) {
+  const std::string bytes = RecordFromEngine().Encode();
+  // The new record replaces the slot only once it is whole on the disk.
+  if (const int code = platform::ReplaceFile(platform::ResolveFileName(SlotFileName(slot)), bytes))
+    throw InOutError(code);
+  CloseDataMenu();
+}
+
+void LoadFromSlot(std::int32_t slot) {
+  std::string bytes;
+  if (const int code = platform::ReadRecord(platform::ResolveFileName(SlotFileName(slot)), SaveRecord::kSize, bytes))
+    throw InOutError(code);
+  const SaveRecord record = SaveRecord::Decode(bytes);
+  if (!RestartScript()) return;
+  RecordToEngine(record);
+  Engine.MessageLabel->SetCaption(Engine.MessageText);
+  ShowCg(Engine.CurrentCg);
+  PlayMusicFile(Engine.CurrentMidi);
+  CloseDataMenu();
+}
+
+bool RestartScript() {
+  WaveStop();
+  MidiClose();
+  ResetEngine();
+  return LoadScript(kScriptFileName);
+}
+
+}  // namespace vor

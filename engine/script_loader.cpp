@@ -1,0 +1,123 @@
+// Reading the script file into the script table, and the line tools the interpreter
+// and the choice menu take lines apart with.
+#include <string>
+#include <vector>
+
+#include "engine/application.h"
+#include "engine/errors.h"
+#include "engine/unit_zq.h"
+#include "platform/file_io.h"
+#include "platform/file_names.h"
+
+namespace vor {
+namespace {
+
+constexpr char kCtrlZ = 0x1A;
+
+// The file's lines: LF or CR LF ends a line, a lone CR is dropped, and a Ctrl-Z where
+// a line would begin ends the file (old editors wrote one there).
+std::vector<std::string> SplitLines(const std::string& data) {
+  std::vector<std::string> lines;
+  std::size_t i = 0;
+  while (i < data.size() && data[i] != kCtrlZ) {
+    std::string line;
+    for (; i < data.size() && data[i] != '\n'; ++i) {
+      if (data[i] != '\r') line += data[i];
+    }
+    if (i < data.size()) ++i;  // the LF
+    lines.push_back(std::move(line));
+    // Scripts beyond the table's size stop loading anyway; no need to read further.
+    if (lines.size() > static_cast<std::size_t>(kScriptCapacity)) break;
+  }
+  return lines;
+}
+
+// One script line as the table stores it: without its comment, and a label line
+// reduced to the label.
+std::string StoredForm(const std::string& fileLine, TokenArray& pieces, TokenArray& tokens) {
+  SplitString(fileLine, "//", pieces);
+  std::string stored = pieces[0];
+  NormalizeAndSplit(stored, tokens);
+  if (IsLabelLine(tokens[0], 1)) stored = tokens[0];
+  return stored;
+}
+
+void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
+  std::size_t at = 0;
+  while ((at = FindOnCharBoundary(text, from, at)) != std::string::npos) {
+    text.replace(at, from.size(), to);
+    at += to.size();
+  }
+}
+
+bool IsTrimmed(char c) { return static_cast<unsigned char>(c) <= 0x20; }
+
+}  // namespace
+
+bool LoadScript(const std::string& fileName) {
+  if (!platform::FileExists(fileName)) {
+    App().ShowMessage("『dat\\1.txt』が見つかりません。終了します。", "ZQ");
+    App().Terminate();
+    return false;
+  }
+  std::string data;
+  if (const int code = platform::ReadWholeFile(platform::ResolveFileName(fileName), data)) throw InOutError(code);
+
+  // Everything is checked before the table changes, so a script beyond a limit
+  // leaves the previous one whole.
+  const std::vector<std::string> fileLines = SplitLines(data);
+  std::vector<std::string> stored;
+  stored.reserve(fileLines.size());
+  TokenArray pieces, tokens;
+  for (const std::string& line : fileLines) {
+    if (stored.size() + 1 >= static_cast<std::size_t>(kScriptCapacity)) throw RangeError();
+    stored.push_back(StoredForm(line, pieces, tokens));
+  }
+
+  std::size_t i = 0;
+  for (; i < stored.size(); ++i) Engine.ScriptLines[i] = std::move(stored[i]);
+  Engine.ScriptLines[i] = "#End";
+  Engine.CurrentLine = 0;
+  Engine.LineCount = static_cast<std::int32_t>(i + 1);
+  return true;
+}
+
+void NormalizeAndSplit(const std::string& line, TokenArray& tokens) {
+  std::string text = line;
+  ReplaceAll(text, "\x81\x40", " ");
+  // Tabs become spaces and every run of spaces shrinks to one. Neither byte can be the
+  // trail byte of a double-byte character, so a plain byte scan is safe here.
+  std::string collapsed;
+  collapsed.reserve(text.size());
+  for (char c : text) {
+    if (c == '\t') c = ' ';
+    if (c == ' ' && !collapsed.empty() && collapsed.back() == ' ') continue;
+    collapsed += c;
+  }
+  text = std::move(collapsed);
+  std::size_t begin = 0, end = text.size();
+  while (begin < end && IsTrimmed(text[begin])) ++begin;
+  while (end > begin && IsTrimmed(text[end - 1])) --end;
+  SplitString(std::string_view(text).substr(begin, end - begin), " ", tokens);
+}
+
+bool FirstTokenIs(const std::string& line, std::string_view word, TokenArray& tokens) {
+  NormalizeAndSplit(line, tokens);
+  return EqualsIgnoringCase(tokens[0], word);
+}
+
+bool IsLabelLine(std::string_view text, int position) {
+  if (position < 1) return false;
+  const std::size_t target = static_cast<std::size_t>(position - 1);
+  // Walk whole characters, so that the trail byte of a double-byte character is never
+  // taken for "@".
+  for (std::size_t i = 0; i <= target && i < text.size();) {
+    if (i == target) return text[i] == '@';
+    i += IsLeadByte(static_cast<unsigned char>(text[i])) ? 2 : 1;
+  }
+  return false;
+}
+
+bool IsSkippableLine(std::string_view line) { return line.empty() || IsLabelLine(line, 1); }
+
+}  // namespace vor

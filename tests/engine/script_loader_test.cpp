@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include "engine/errors.h"
+#include "tests/support/engine_fixture.h"
+
+namespace vor::test {
+namespace {
+
+class ScriptLoaderTest : public EngineTest {
+ protected:
+  // Loads raw file bytes and returns the stored entries, the sentinel included.
+  std::vector<std::string> Load(const std::string& bytes) {
+    dir.Write("dat/1.txt", bytes);
+    EXPECT_TRUE(LoadScript(kScriptFileName));
+    return std::vector<std::string>(Engine.ScriptLines.begin(), Engine.ScriptLines.begin() + Engine.LineCount);
+  }
+};
+
+TEST_F(ScriptLoaderTest, LineEndsCommentsAndLabels) {
+  using Lines = std::vector<std::string>;
+  struct Case {
+    const char* name;
+    std::string file;
+    Lines stored;
+  } cases[] = {
+      {"LF", "a\nb\n", {"a", "b", "#End"}},
+      {"CR LF, no extra line at the end", "a\r\nb\r\n", {"a", "b", "#End"}},
+      {"lone CR is dropped", "x\ry\r\n", {"xy", "#End"}},
+      {"last line without line end", "a\r\nb", {"a", "b", "#End"}},
+      {"empty file", "", {"#End"}},
+      {"Ctrl-Z where a line begins ends the file", "a\r\n\x1A" "b\r\n", {"a", "#End"}},
+      {"Ctrl-Z inside a line is kept", "a\x1A" "b\r\n", {"a\x1A" "b", "#End"}},
+      {"comment anywhere", "Hello // world\r\n", {"Hello ", "#End"}},
+      {"comment-only line is blank", "// only a comment\r\n", {"", "#End"}},
+      {"spaces only are kept", "   \r\n", {"   ", "#End"}},
+      {"label reduced to its first token", "  \t\x81\x40@start next words // c\r\n", {"@start", "#End"}},
+      {"label keeps only its first token", "@a @b\r\n", {"@a", "#End"}},
+      {"command keeps trailing spaces", "#Cg room.bmp   // background\r\n", {"#Cg room.bmp   ", "#End"}},
+      {"@ inside a double-byte character is no label", "\x81\x40\r\n", {"\x81\x40", "#End"}},
+      {"15 comment markers", "a" + std::string(30, '/') + "\r\n", {"a", "#End"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Load(c.file), c.stored) << c.name;
+}
+
+TEST_F(ScriptLoaderTest, WorkedExample) {
+  const auto stored = Load(
+      "@start\r\n#Cg room.bmp   // background\r\nIt is raining.\r\n\r\nLeave@out\r\nStay@in\r\n  @out  // leave\r\n"
+      "#Goto @start\r\n");
+  EXPECT_EQ(stored, (std::vector<std::string>{"@start", "#Cg room.bmp   ", "It is raining.", "", "Leave@out",
+                                              "Stay@in", "@out", "#Goto @start", "#End"}));
+  EXPECT_EQ(Engine.CurrentLine, 0);
+}
+
+TEST_F(ScriptLoaderTest, TokensSplitAtSpacesTabsAndFullWidthSpaces) {
+  TokenArray tokens;
+  for (const std::string line : {"#cg\tpic.bmp", "#Cg\x81\x40pic.bmp", "  #CG   pic.bmp  extra "}) {
+    EXPECT_TRUE(FirstTokenIs(line, "#Cg", tokens)) << line;
+    EXPECT_EQ(tokens[1], "pic.bmp") << line;
+  }
+  NormalizeAndSplit("", tokens);
+  EXPECT_EQ(tokens[0], "");
+  NormalizeAndSplit("a\x01 b", tokens);  // control characters stay inside their tokens
+  EXPECT_EQ(tokens[0], "a\x01");
+}
+
+std::string Words(int count) {
+  std::string line;
+  for (int i = 0; i < count; ++i) line += (i ? " w" : "w") + std::to_string(i);
+  return line;
+}
+
+TEST_F(ScriptLoaderTest, LimitsOfTheTable) {
+  EXPECT_EQ(Load(Words(16) + "\r\n").size(), 2u);
+  EXPECT_EQ(Load(std::string(9999, '\n')).size(), 10000u);
+  EXPECT_EQ(Load("x" + std::string(15 * 2, '/') + "\r\n").size(), 2u);
+}
+
+TEST_F(ScriptLoaderTest, ScriptBeyondALimitKeepsThePreviousScript) {
+  Load("first\r\nsecond\r\n");
+  Engine.CurrentLine = 1;
+  for (const std::string bad : {Words(17) + "\r\n", std::string(10000, '\n'), "x" + std::string(16 * 2, '/')}) {
+    dir.Write("dat/1.txt", "other\r\n" + bad);
+    EXPECT_THROW(LoadScript(kScriptFileName), RangeError);
+    EXPECT_EQ(Engine.ScriptLines[0], "first");
+    EXPECT_EQ(Engine.LineCount, 3);
+    EXPECT_EQ(Engine.CurrentLine, 1);
+  }
+}
+
+TEST_F(ScriptLoaderTest, MissingScriptAsksForTheBoxAndTermination) {
+  Engine.CurrentLine = 5;
+  EXPECT_FALSE(LoadScript(kScriptFileName));
+  EXPECT_EQ(app.lastMessage, "『dat\\1.txt』が見つかりません。終了します。");
+  EXPECT_EQ(app.lastCaption, "ZQ");
+  EXPECT_TRUE(app.terminateRequested);
+  EXPECT_EQ(Engine.CurrentLine, 5);
+  EXPECT_EQ(Engine.LineCount, 0);
+}
+
+TEST_F(ScriptLoaderTest, UnreadableScriptRaisesAccessDenied) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
+  dir.Write("dat/1.txt", "a\r\n");
+  std::filesystem::permissions(dir.Path() / "dat/1.txt", std::filesystem::perms::none);
+  try {
+    LoadScript(kScriptFileName);
+    FAIL();
+  } catch (const InOutError& e) {
+    EXPECT_EQ(e.Code(), 5);
+  }
+}
+
+TEST_F(ScriptLoaderTest, ScriptFoundWhateverTheLetterCase) {
+  dir.Write("DAT/1.TXT", "hello\r\n");
+  EXPECT_TRUE(LoadScript(kScriptFileName));
+  EXPECT_EQ(Engine.ScriptLines[0], "hello");
+}
+
+TEST(IsLabelLine, OnlyASingleByteAtSign) {
+  EXPECT_TRUE(IsLabelLine("@a", 1));
+  EXPECT_FALSE(IsLabelLine("", 1));
+  EXPECT_FALSE(IsLabelLine("a@", 1));
+  EXPECT_TRUE(IsLabelLine("a@", 2));
+  EXPECT_FALSE(IsLabelLine("\x81\x40", 2));  // the trail byte of a full-width space
+  EXPECT_TRUE(IsSkippableLine(""));
+  EXPECT_TRUE(IsSkippableLine("@x"));
+  EXPECT_FALSE(IsSkippableLine(" "));
+}
+
+}  // namespace
+}  // namespace vor::test
