@@ -1,0 +1,246 @@
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#include <csignal>
+#include <filesystem>
+
+#include "engine/errors.h"
+#include "engine/save_record.h"
+#include "tests/support/engine_fixture.h"
+
+namespace vor::test {
+namespace {
+
+using SaveSlotsTest = EngineTest;
+
+// A slot record laid out by hand from the byte table, to hold the encoder to it.
+std::string HandMadeRecord() {
+  std::string r(2776, '\0');
+  auto int32 = [&](std::size_t at, std::uint32_t v) {
+    for (int b = 0; b < 4; ++b) r[at + b] = static_cast<char>(v >> (8 * b));
+  };
+  auto text = [&](std::size_t at, const std::string& s) {
+    r[at] = static_cast<char>(s.size());
+    r.replace(at + 1, s.size(), s);
+  };
+  int32(0, 7);
+  int32(260, 0);
+  r[264] = 0;
+  for (int k = 0; k < 8; ++k) {
+    r[265 + k] = k < 2 ? 1 : 0;
+    int32(1240 + 4 * k, k < 4 ? 195 : 96);
+  }
+  text(280, "Leave");
+  text(280 + 64, "Stay");
+  text(1300, "@out");
+  text(1300 + 64, "@in");
+  r[2260] = 1;
+  text(2261, "room.bmp");
+  text(2517, "rain.mid");
+  return r;
+}
+
+// The offset of the first byte where two records differ, -1 when they are the same.
+long FirstDifference(const std::string& a, const std::string& b) {
+  if (a == b) return -1;
+  const auto at = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
+  return static_cast<long>(at.first - a.begin());
+}
+
+TEST_F(SaveSlotsTest, RecordMatchesTheByteTableAndLoadsBack) {
+  dir.Write("dat/room.bmp", "BM");
+  LoadStory({"@start", "#Cg room.bmp", "#Midi rain.mid", "It is raining.", "", "Leave@out", "Stay@in", "@out", "gone",
+             "@in", "stayed"});
+  AdvanceScript();
+  while (Engine.StepPending) AutoStepTick();
+  AdvanceScript();  // the menu
+  OpenDataMenu();
+  EXPECT_TRUE(menuPage.visible);
+  SaveToSlot(1);
+  EXPECT_FALSE(menuPage.visible);
+  EXPECT_EQ(FirstDifference(dir.Read("save1.dat"), HandMadeRecord()), -1);
+
+  SelectChoice(0);
+  AutoStepTick();
+  ASSERT_EQ(messageLabel.caption, "gone\r\n");
+
+  OpenDataMenu();
+  EXPECT_TRUE(loadButtons[1].visible);
+  EXPECT_FALSE(loadButtons[0].visible);
+  LoadFromSlot(1);
+  EXPECT_EQ(Engine.CurrentLine, 7);
+  EXPECT_EQ(Engine.ChoiceActive, 1);
+  EXPECT_EQ(VisibleCaptions(), (std::vector<std::string>{"Leave", "Stay"}));
+  EXPECT_EQ(Engine.CurrentCg, "room.bmp");
+  EXPECT_TRUE(cgImage.visible);
+  EXPECT_EQ(Engine.CurrentMidi, "rain.mid");
+  EXPECT_FALSE(menuPage.visible);
+  SelectChoice(1);  // branches as it would have before the save
+  AutoStepTick();
+  EXPECT_EQ(messageLabel.caption, "stayed\r\n");
+}
+
+TEST_F(SaveSlotsTest, LongTextsAreCutByBytes) {
+  LoadStory({"x"});
+  Engine.MessageText = std::string(254, 'a') + "\x82\xa0";  // a double-byte character across the cut
+  Engine.MessageLineCount = 3;
+  Engine.ChoiceTargets[0] = "@" + std::string(70, 'b');
+  choiceLabels[0].caption = std::string(62, 'c') + "\x82\xa0";
+  SaveToSlot(0);
+  const SaveRecord r = SaveRecord::Decode(dir.Read("save0.dat"));
+  EXPECT_EQ(r.MessageText, std::string(254, 'a') + "\x82");
+  EXPECT_EQ(r.ChoiceTargets[0].size(), 63u);
+  EXPECT_EQ(r.ChoiceCaptions[0], std::string(62, 'c') + "\x82");
+  LoadFromSlot(0);
+  EXPECT_EQ(messageLabel.caption, std::string(254, 'a') + "\x82");
+  EXPECT_EQ(Engine.MessageLineCount, 3);
+}
+
+TEST_F(SaveSlotsTest, OversizedLengthBytesAreCutToTheirField) {
+  LoadStory({"x"});
+  std::string bytes(2776, '\0');
+  bytes[4] = static_cast<char>(255);
+  bytes[280] = static_cast<char>(200);  // caption 0 claims more than its 63 bytes
+  bytes.replace(281, 70, std::string(70, 'q'));
+  dir.Write("save2.dat", bytes);
+  LoadFromSlot(2);
+  EXPECT_EQ(choiceLabels[0].caption, std::string(63, 'q'));
+  EXPECT_EQ(Engine.MessageText.size(), 255u);
+}
+
+TEST_F(SaveSlotsTest, StoppedStorySavedAndLoadedStaysStopped) {
+  LoadStory({"#Stop", "never"});
+  AdvanceScript();
+  SaveToSlot(0);
+  ResetEngine();
+  LoadFromSlot(0);
+  AdvanceScript();
+  EXPECT_EQ(Engine.Stopped, 1);
+  EXPECT_EQ(messageLabel.caption, "");
+}
+
+TEST_F(SaveSlotsTest, PendingStepKeepsTheMenuClosed) {
+  LoadStory({"#Wave a.wav", "x"});
+  AdvanceScript();
+  OpenDataMenu();
+  EXPECT_FALSE(menuPage.visible);
+  EXPECT_TRUE(playPage.visible);
+}
+
+TEST_F(SaveSlotsTest, BadSlotFiles) {
+  LoadStory({"x"});
+  struct Case {
+    const char* name;
+    std::function<void()> make;
+    int code;
+  } cases[] = {
+      {"missing", [] {}, 2},
+      {"short", [&] { dir.Write("save0.dat", std::string(2775, '\0')); }, 100},
+      {"folder", [&] { std::filesystem::create_directory(dir.Path() / "save0.dat"); }, 5},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove_all(dir.Path() / "save0.dat");
+    c.make();
+    Engine.CurrentLine = 1;
+    try {
+      LoadFromSlot(0);
+      ADD_FAILURE() << c.name;
+    } catch (const InOutError& e) {
+      EXPECT_EQ(e.Code(), c.code) << c.name;
+    }
+    EXPECT_EQ(Engine.CurrentLine, 1) << "nothing changes: " << c.name;
+  }
+  std::filesystem::create_directory(dir.Path() / "save0.dat");
+  OpenDataMenu();
+  EXPECT_FALSE(loadButtons[0].visible) << "a folder is no slot file";
+}
+
+TEST_F(SaveSlotsTest, LongerSlotFileLoadsAndExtraBytesAreIgnored) {
+  LoadStory({"a", "b", "c"});
+  AdvanceScript();
+  AdvanceScript();
+  SaveToSlot(0);
+  dir.Write("save0.dat", dir.Read("save0.dat") + "trailing junk");
+  ResetEngine();
+  LoadFromSlot(0);
+  EXPECT_EQ(Engine.CurrentLine, 2);
+  EXPECT_EQ(messageLabel.caption, "a\r\nb\r\n");
+}
+
+// A file-size limit makes the disk look full, for root as for anyone.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    ::getrlimit(RLIMIT_FSIZE, &previous_);
+    rlimit limited = previous_;
+    limited.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &limited);
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &previous_);
+    std::signal(SIGXFSZ, previousHandler_);
+  }
+
+ private:
+  rlimit previous_{};
+  void (*previousHandler_)(int);
+};
+
+TEST_F(SaveSlotsTest, FailedSaveKeepsTheOldSlotFile) {
+  LoadStory({"x"});
+  const std::string old = SaveRecord{}.Encode();
+  dir.Write("save0.dat", old);
+  OpenDataMenu();
+  try {
+    FileSizeLimit limit(1000);
+    SaveToSlot(0);
+    FAIL();
+  } catch (const InOutError& e) {
+    EXPECT_EQ(e.Code(), 101);
+  }
+  EXPECT_TRUE(menuPage.visible) << "the data menu stays open";
+  EXPECT_EQ(dir.Read("save0.dat"), old);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 2) << "no stray temporary file";
+}
+
+TEST_F(SaveSlotsTest, SaveIntoAFolderNamedLikeTheSlotIsRefused) {
+  LoadStory({"x"});
+  std::filesystem::create_directory(dir.Path() / "save1.dat");
+  try {
+    SaveToSlot(1);
+    FAIL();
+  } catch (const InOutError& e) {
+    EXPECT_EQ(e.Code(), 5);
+  }
+}
+
+TEST_F(SaveSlotsTest, PictureFailingDuringALoadKeepsTheMenuOpen) {
+  dir.Write("dat/a.png", "x");
+  LoadStory({"x"});
+  Engine.CurrentCg = "a.png";
+  Engine.CurrentMidi = "m.mid";
+  SaveToSlot(0);
+  OpenDataMenu();
+  EXPECT_THROW(LoadFromSlot(0), PictureError);
+  EXPECT_TRUE(menuPage.visible);
+  EXPECT_EQ(Engine.CurrentCg, "a.png");
+}
+
+TEST_F(SaveSlotsTest, PositionsOutsideTheScriptFailSafely) {
+  LoadStory({"x"});
+  SaveRecord record;
+  record.CurrentLine = 50;
+  dir.Write("save0.dat", record.Encode());
+  LoadFromSlot(0);
+  AdvanceScript();
+  EXPECT_TRUE(app.terminateRequested);
+  record.CurrentLine = -3;
+  dir.Write("save0.dat", record.Encode());
+  LoadFromSlot(0);
+  EXPECT_THROW(AdvanceScript(), RangeError);
+}
+
+}  // namespace
+}  // namespace vor::test
