@@ -76,6 +76,9 @@ TForm1::TForm1() {
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
   setFont(DefinitionFont(form.font.pixelHeight, form.font.bold));
   setAttribute(Qt::WA_OpaquePaintEvent);
+  // The title bar stays empty. Qt replaces an empty title with the application's name,
+  // so the title is one zero-width space; the desktop lists the window by its class.
+  setWindowTitle(QStringLiteral("\u200B"));
   move(form.left, form.top);
   setFixedSize(form.clientWidth, form.clientHeight);
   BuildFromDefinition();

@@ -70,7 +70,7 @@ TEST_F(WindowTest, FormCreateShrinksTheWindowAndPlacesBothPages) {
   Start({"一行目"});
   EXPECT_EQ(form->size(), QSize(206, 190));
   EXPECT_EQ(form->minimumSize(), form->maximumSize());
-  EXPECT_TRUE(form->windowTitle().isEmpty());
+  for (QChar c : form->windowTitle()) EXPECT_EQ(c.category(), QChar::Other_Format);  // nothing visible
   EXPECT_FALSE(form->windowFlags() & Qt::WindowMaximizeButtonHint);
   for (const char* page : {"Page1", "Page2"}) EXPECT_EQ(W(page).geometry(), QRect(-1, -1, 208, 192)) << page;
   EXPECT_TRUE(C("Page1").Visible());
