@@ -6,9 +6,10 @@ namespace vor {
 
 std::size_t FindOnCharBoundary(std::string_view text, std::string_view needle, std::size_t from) {
   if (needle.empty()) return std::string_view::npos;
+  const char first = needle.front();
   std::size_t i = 0;
   while (i < text.size()) {
-    if (i >= from && text.compare(i, needle.size(), needle) == 0) return i;
+    if (text[i] == first && i >= from && text.compare(i, needle.size(), needle) == 0) return i;
     i += IsLeadByte(static_cast<unsigned char>(text[i])) ? 2 : 1;
   }
   return std::string_view::npos;
@@ -19,7 +20,9 @@ void SplitString(std::string_view text, std::string_view separator, std::span<st
   if (separator.empty()) return;
   // The text with the separator appended: every piece, the last one included, ends
   // in a separator, and whatever follows the last one is dropped.
-  const std::string rest = std::string(text) + std::string(separator);
+  std::string rest;
+  rest.reserve(text.size() + separator.size());
+  rest.append(text).append(separator);
   std::size_t start = 0;
   std::size_t slot = 0;
   for (;;) {

@@ -20,11 +20,11 @@ std::vector<std::string> SplitLines(const std::string& data) {
   std::vector<std::string> lines;
   std::size_t i = 0;
   while (i < data.size() && data[i] != kCtrlZ) {
-    std::string line;
-    for (; i < data.size() && data[i] != '\n'; ++i) {
-      if (data[i] != '\r') line += data[i];
-    }
-    if (i < data.size()) ++i;  // the LF
+    std::size_t end = data.find('\n', i);
+    if (end == std::string::npos) end = data.size();
+    std::string line = data.substr(i, end - i);
+    std::erase(line, '\r');
+    i = end + 1;
     lines.push_back(std::move(line));
     // Scripts beyond the table's size stop loading anyway; no need to read further.
     if (lines.size() > static_cast<std::size_t>(kScriptCapacity)) break;
@@ -36,18 +36,10 @@ std::vector<std::string> SplitLines(const std::string& data) {
 // reduced to the label.
 std::string StoredForm(const std::string& fileLine, TokenArray& pieces, TokenArray& tokens) {
   SplitString(fileLine, "//", pieces);
-  std::string stored = pieces[0];
+  std::string stored = std::move(pieces[0]);
   NormalizeAndSplit(stored, tokens);
   if (IsLabelLine(tokens[0], 1)) stored = tokens[0];
   return stored;
-}
-
-void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
-  std::size_t at = 0;
-  while ((at = FindOnCharBoundary(text, from, at)) != std::string::npos) {
-    text.replace(at, from.size(), to);
-    at += to.size();
-  }
 }
 
 bool IsTrimmed(char c) { return static_cast<unsigned char>(c) <= 0x20; }
@@ -83,18 +75,29 @@ bool LoadScript(const std::string& fileName) {
 }
 
 void NormalizeAndSplit(const std::string& line, TokenArray& tokens) {
-  std::string text = line;
-  ReplaceAll(text, "\x81\x40", " ");
-  // Tabs become spaces and every run of spaces shrinks to one. Neither byte can be the
-  // trail byte of a double-byte character, so a plain byte scan is safe here.
-  std::string collapsed;
-  collapsed.reserve(text.size());
-  for (char c : text) {
-    if (c == '\t') c = ' ';
-    if (c == ' ' && !collapsed.empty() && collapsed.back() == ' ') continue;
-    collapsed += c;
+  // Full-width spaces and tabs become spaces and every run of spaces shrinks to one,
+  // in one pass over whole characters.
+  std::string text;
+  text.reserve(line.size());
+  const auto appendSpace = [&text] {
+    if (text.empty() || text.back() != ' ') text += ' ';
+  };
+  for (std::size_t i = 0; i < line.size();) {
+    const unsigned char byte = static_cast<unsigned char>(line[i]);
+    if (IsLeadByte(byte) && i + 1 < line.size()) {
+      if (byte == 0x81 && line[i + 1] == 0x40)
+        appendSpace();
+      else
+        text.append(line, i, 2);
+      i += 2;
+    } else {
+      if (byte == ' ' || byte == '\t')
+        appendSpace();
+      else
+        text += static_cast<char>(byte);
+      ++i;
+    }
   }
-  text = std::move(collapsed);
   std::size_t begin = 0, end = text.size();
   while (begin < end && IsTrimmed(text[begin])) ++begin;
   while (end > begin && IsTrimmed(text[end - 1])) --end;

@@ -1,0 +1,111 @@
+// Figures for the music path: how long a piece takes to open and start once the
+// SoundFont is loaded, and how long a looping piece is silent between its end and the
+// restart that the 100 ms poll sends.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include "platform/audio_device.h"
+#include "platform/mci.h"
+#include "platform/midi_sequencer.h"
+#include "platform/midi_synth.h"
+#include "platform/smf.h"
+
+namespace {
+
+using namespace vor::platform;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kRate = 44100;
+constexpr int kDeviceBlock = 512;                 // frames per audio callback
+constexpr int kPollFrames = kRate / 10;           // the main loop's 100 ms music poll
+
+// A real song from the corpus when there is one, else a made-up piece of 2.5 s.
+std::string SongPath(const char* name) {
+  // The corpus sits beside the repository, as the tests expect it.
+  const std::filesystem::path corpus =
+      std::filesystem::path(__FILE__).parent_path() / "../../shared/testdata/midi" / name;
+  if (std::filesystem::exists(corpus)) return corpus.string();
+  const std::string made = (std::filesystem::temp_directory_path() / "vor-bench-song.mid").string();
+  const char bytes[] = "MThd\0\0\0\6\0\0\0\1\1\xE0MTrk\0\0\0\x0E\0\x90\x3C\x64\x83\x87\x40\x80\x3C\0\0\xFF\x2F\0";
+  std::ofstream(made, std::ios::binary).write(bytes, sizeof bytes - 1);
+  return made;
+}
+
+double Millis(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+void BM_OpenAndStartWithSoundFontLoaded(benchmark::State& state) {
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  const std::string open = "open " + SongPath("Avgvst_KunioShuffle.mid") + " alias Midi1";
+  const auto first = Clock::now();
+  mciSendStringA(open.c_str(), nullptr, 0, nullptr);  // loads the SoundFont, once per run
+  state.counters["first_open_ms"] = Millis(Clock::now() - first);
+  mciSendStringA("close Midi1", nullptr, 0, nullptr);
+  state.counters["on_device"] = OpenAudioDevice() ? 1 : 0;
+
+  double worst = 0;
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    mciSendStringA(open.c_str(), nullptr, 0, nullptr);
+    mciSendStringA("play Midi1 notify", nullptr, 0, nullptr);
+    worst = std::max(worst, Millis(Clock::now() - start));
+    state.PauseTiming();
+    mciSendStringA("close Midi1", nullptr, 0, nullptr);
+    state.ResumeTiming();
+  }
+  state.counters["worst_ms"] = worst;
+  ShutdownAudio();
+}
+BENCHMARK(BM_OpenAndStartWithSoundFontLoaded)->Unit(benchmark::kMillisecond)->Iterations(50);
+
+// Offline: the device renders block after block while the poll looks every 100 ms, at
+// every phase between the two; the gap runs from the piece's last event to the first
+// sample of the restarted piece.
+void BM_LoopGap(benchmark::State& state) {
+  std::ifstream in(SongPath("Avgvst_Lullaby.mid"), std::ios::binary);
+  auto piece = ParseStandardMidiFile(std::string(std::istreambuf_iterator<char>(in), {}));
+  if (!piece) {
+    state.SkipWithError("song does not parse");
+    return;
+  }
+  MidiSynth synth(kRate);
+  MidiSequencer sequencer(&synth, kRate);
+  sequencer.Load(std::make_shared<const MidiPiece>(std::move(*piece)));
+  std::vector<float> block(2 * kDeviceBlock);
+  double worst = 0, total = 0;
+  int trials = 0;
+  for (auto _ : state) {
+    for (int phase = 0; phase < kPollFrames; phase += kPollFrames / 50) {
+      sequencer.PlayFromStart();
+      std::uint64_t rendered = 0;
+      std::uint64_t nextPoll = static_cast<std::uint64_t>(phase);
+      std::uint64_t restartAt = 0;
+      while (restartAt == 0) {
+        for (; nextPoll < rendered && restartAt == 0; nextPoll += kPollFrames)
+          if (!sequencer.Playing()) restartAt = rendered;  // takes effect with the next block
+        if (restartAt == 0) {
+          sequencer.Render(block.data(), kDeviceBlock);
+          rendered += kDeviceBlock;
+        }
+      }
+      const double gap = 1000.0 * static_cast<double>(restartAt - sequencer.EndSample()) / kRate;
+      worst = std::max(worst, gap);
+      total += gap;
+      ++trials;
+    }
+  }
+  state.counters["gap_mean_ms"] = total / trials;
+  state.counters["gap_max_ms"] = worst;
+  state.counters["piece_s"] = static_cast<double>(sequencer.EndSample()) / kRate;
+  state.counters["bound_ms"] = 1000.0 * (kPollFrames + kDeviceBlock) / kRate;
+}
+BENCHMARK(BM_LoopGap)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace

@@ -1,0 +1,45 @@
+#include "media/my_midi.h"
+
+#include <cstring>
+
+#include "platform/mci.h"
+
+namespace vor {
+
+std::string MidiFileName;
+std::uint8_t MidiLoop = 0;
+std::uint8_t MidiPlaying = 0;
+
+std::int32_t MidiCommand(const std::string& command) {
+  return static_cast<std::int32_t>(platform::mciSendStringA(command.c_str(), nullptr, 0, nullptr));
+}
+
+// The results are not examined: a file that does not open gives silence, and the poll
+// then finds no device to ask and does nothing.
+void MidiPlay(const std::string& path, bool loop) {
+  MidiClose();
+  MidiFileName = path;
+  MidiLoop = loop ? 1 : 0;
+  MidiCommand("open " + MidiFileName + " alias Midi1");
+  MidiCommand("play Midi1 notify");
+  MidiPlaying = 1;
+}
+
+void MidiClose() {
+  MidiCommand("close Midi1");
+  MidiPlaying = 0;
+}
+
+void MidiPoll() {
+  if (MidiPlaying != 1) return;
+  char reply[32] = {};
+  platform::mciSendStringA("status Midi1 mode", reply, 31, nullptr);
+  if (std::strncmp(reply, "stopped", 7) != 0) return;
+  if (MidiLoop == 1) {
+    MidiCommand("play Midi1 from 0");
+  } else {
+    MidiClose();
+  }
+}
+
+}  // namespace vor

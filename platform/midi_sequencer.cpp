@@ -1,0 +1,97 @@
+#include "platform/midi_sequencer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/midi_synth.h"
+
+namespace vor::platform {
+
+MidiSequencer::MidiSequencer(MidiSynth* synth, int sampleRate) : synth_(synth), sampleRate_(sampleRate) {}
+
+std::uint64_t MidiSequencer::SampleAt(double micros) const {
+  return static_cast<std::uint64_t>(std::llround(micros * sampleRate_ / 1e6));
+}
+
+void MidiSequencer::Load(std::shared_ptr<const MidiPiece> piece) {
+  Unload();
+  piece_ = std::move(piece);
+  if (!piece_) return;
+  messageSamples_.reserve(piece_->messages.size());
+  for (const MidiMessage& message : piece_->messages) messageSamples_.push_back(SampleAt(message.micros));
+  endSample_ = SampleAt(piece_->lengthMicros);
+}
+
+void MidiSequencer::Unload() {
+  Silence();
+  piece_.reset();
+  messageSamples_.clear();
+  next_ = 0;
+  position_ = 0;
+  endSample_ = 0;
+  running_ = false;
+}
+
+void MidiSequencer::Play() {
+  if (!piece_) return;
+  running_ = true;
+  DispatchDue(synth_ != nullptr);
+}
+
+void MidiSequencer::PlayFromStart() {
+  if (!piece_) return;
+  Silence();
+  next_ = 0;
+  position_ = 0;
+  Play();
+}
+
+void MidiSequencer::Silence() {
+  if (synth_) synth_->Reset();
+}
+
+// Sends every message that falls on or before the current position, then stops the
+// piece if that was its end.
+void MidiSequencer::DispatchDue(bool toSynth) {
+  if (!running_) return;
+  while (next_ < messageSamples_.size() && messageSamples_[next_] <= position_) {
+    if (toSynth) synth_->Send(piece_->messages[next_]);
+    ++next_;
+  }
+  if (next_ == messageSamples_.size() && position_ >= endSample_) running_ = false;
+}
+
+// Frames until the next message or the end, so that both land on their exact sample.
+std::uint64_t MidiSequencer::FramesUntilNextStop() const {
+  const std::uint64_t target = next_ < messageSamples_.size() ? messageSamples_[next_] : endSample_;
+  return target - position_;
+}
+
+void MidiSequencer::Render(float* out, int frames) {
+  while (frames > 0) {
+    int chunk = frames;
+    if (running_) chunk = static_cast<int>(std::min<std::uint64_t>(chunk, FramesUntilNextStop()));
+    if (synth_) {
+      synth_->Render(out, chunk);
+    } else {
+      std::fill(out, out + 2 * static_cast<std::size_t>(chunk), 0.0f);
+    }
+    out += 2 * static_cast<std::size_t>(chunk);
+    frames -= chunk;
+    if (running_) {
+      position_ += static_cast<std::uint64_t>(chunk);
+      DispatchDue(synth_ != nullptr);
+    }
+  }
+}
+
+void MidiSequencer::Advance(std::uint64_t frames) {
+  while (frames > 0 && running_) {
+    const std::uint64_t chunk = std::min(frames, FramesUntilNextStop());
+    position_ += chunk;
+    frames -= chunk;
+    DispatchDue(false);
+  }
+}
+
+}  // namespace vor::platform

@@ -1,0 +1,102 @@
+#include "platform/midi_synth.h"
+
+#include <fluidsynth.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <mutex>
+#include <system_error>
+#include <vector>
+
+namespace vor::platform {
+namespace {
+
+// The player shows no messages about sound: a missing SoundFont just means silence.
+void SilenceFluidsynthLog() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    for (int level : {FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG}) fluid_set_log_function(level, nullptr, nullptr);
+  });
+}
+
+bool IsFile(const std::filesystem::path& path) {
+  std::error_code error;
+  return std::filesystem::is_regular_file(path, error);
+}
+
+}  // namespace
+
+std::string FindSoundFont() {
+  static const char* const kKnown[] = {
+      "/usr/share/sounds/sf2/default-GM.sf2", "/usr/share/sounds/sf2/TimGM6mb.sf2",
+      "/usr/share/sounds/sf2/FluidR3_GM.sf2", "/usr/share/soundfonts/default.sf2",
+      "/usr/share/soundfonts/FluidR3_GM.sf2",
+  };
+  for (const char* path : kKnown)
+    if (IsFile(path)) return path;
+
+  std::vector<std::string> others;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/usr/share/soundfonts", error))
+    if (entry.path().extension() == ".sf2" && IsFile(entry.path())) others.push_back(entry.path());
+  std::sort(others.begin(), others.end());
+  return others.empty() ? std::string() : others.front();
+}
+
+struct MidiSynth::Impl {
+  fluid_settings_t* settings = nullptr;
+  fluid_synth_t* synth = nullptr;
+  bool hasSoundFont = false;
+
+  ~Impl() {
+    if (synth) delete_fluid_synth(synth);
+    if (settings) delete_fluid_settings(settings);
+  }
+};
+
+MidiSynth::MidiSynth(int sampleRate, const std::string& soundFont) : impl_(std::make_unique<Impl>()) {
+  SilenceFluidsynthLog();
+  if (soundFont.empty()) return;
+  impl_->settings = new_fluid_settings();
+  if (!impl_->settings) return;
+  fluid_settings_setnum(impl_->settings, "synth.sample-rate", sampleRate);
+  // The caller serialises all access; fluidsynth's own lock would only cost time.
+  fluid_settings_setint(impl_->settings, "synth.threadsafe-api", 0);
+  impl_->synth = new_fluid_synth(impl_->settings);
+  if (!impl_->synth) return;
+  impl_->hasSoundFont = fluid_synth_sfload(impl_->synth, soundFont.c_str(), 1) != FLUID_FAILED;
+}
+
+MidiSynth::~MidiSynth() = default;
+
+bool MidiSynth::HasSoundFont() const { return impl_->hasSoundFont; }
+
+void MidiSynth::Send(const MidiMessage& m) {
+  if (!impl_->hasSoundFont) return;
+  fluid_synth_t* s = impl_->synth;
+  const int channel = m.status & 0x0F;
+  switch (m.status & 0xF0) {
+    case 0x80: fluid_synth_noteoff(s, channel, m.data1); break;
+    case 0x90: fluid_synth_noteon(s, channel, m.data1, m.data2); break;
+    case 0xA0: fluid_synth_key_pressure(s, channel, m.data1, m.data2); break;
+    case 0xB0: fluid_synth_cc(s, channel, m.data1, m.data2); break;
+    case 0xC0: fluid_synth_program_change(s, channel, m.data1); break;
+    case 0xD0: fluid_synth_channel_pressure(s, channel, m.data1); break;
+    case 0xE0: fluid_synth_pitch_bend(s, channel, m.data1 | m.data2 << 7); break;
+    default: break;
+  }
+}
+
+void MidiSynth::Reset() {
+  if (impl_->hasSoundFont) fluid_synth_system_reset(impl_->synth);
+}
+
+void MidiSynth::Render(float* out, int frames) {
+  if (!impl_->hasSoundFont) {
+    std::fill(out, out + 2 * static_cast<std::size_t>(frames), 0.0f);
+    return;
+  }
+  fluid_synth_write_float(impl_->synth, frames, out, 0, 2, out, 1, 2);
+}
+
+}  // namespace vor::platform

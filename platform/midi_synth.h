@@ -1,0 +1,36 @@
+// The General MIDI synthesiser (fluidsynth with the system's SoundFont). Loading the
+// SoundFont is the slow part, so the player makes one synthesiser per run.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/smf.h"
+
+namespace vor::platform {
+
+// The first General MIDI SoundFont installed in the usual places; empty when none.
+std::string FindSoundFont();
+
+class MidiSynth {
+ public:
+  // Without a SoundFont (or when fluidsynth fails) the synthesiser renders silence.
+  explicit MidiSynth(int sampleRate, const std::string& soundFont = FindSoundFont());
+  ~MidiSynth();
+  MidiSynth(const MidiSynth&) = delete;
+  MidiSynth& operator=(const MidiSynth&) = delete;
+
+  bool HasSoundFont() const;
+  void Send(const MidiMessage& message);
+  // Cuts every sounding note and puts programs and controllers back to their defaults,
+  // as a new piece expects.
+  void Reset();
+  // Writes (not mixes) `frames` interleaved stereo frames into `out`.
+  void Render(float* out, int frames);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace vor::platform

@@ -1,0 +1,71 @@
+#include "media/my_midi.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "platform/audio_device.h"
+#include "platform/mci.h"
+#include "tests/support/midi_file.h"
+#include "tests/support/temp_dir.h"
+
+namespace vor {
+namespace {
+
+// The device's answer to the poll's question, or the error when nothing is open.
+std::string Mode(std::uint32_t* code = nullptr) {
+  char reply[32] = {};
+  const std::uint32_t result = platform::mciSendStringA("status Midi1 mode", reply, 31, nullptr);
+  if (code) *code = result;
+  return reply;
+}
+
+void WaitUntilStopped() {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (Mode() != "stopped" && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_EQ(Mode(), "stopped");
+}
+
+class MyMidiTest : public ::testing::Test {
+ protected:
+  void SetUp() override { dir_.Write("dat/short.mid", test::MidiFile(0, 480, {test::OneNote(48)})); }  // 50 ms
+  void TearDown() override {
+    MidiClose();
+    platform::ShutdownAudio();
+  }
+  test::TempDir dir_;
+};
+
+TEST_F(MyMidiTest, PollRestartsALoopingPieceThatHasStopped) {
+  MidiPlay("dat\\short.mid", true);
+  EXPECT_EQ(MidiFileName, "dat\\short.mid");
+  WaitUntilStopped();
+  MidiPoll();
+  EXPECT_EQ(Mode(), "playing");
+  EXPECT_EQ(MidiPlaying, 1);
+}
+
+TEST_F(MyMidiTest, PollClosesAPieceThatDoesNotLoop) {
+  MidiPlay("dat\\short.mid", false);
+  WaitUntilStopped();
+  MidiPoll();
+  EXPECT_EQ(MidiPlaying, 0);
+  std::uint32_t code = 0;
+  Mode(&code);
+  EXPECT_EQ(code, 263u) << "closed";
+}
+
+TEST_F(MyMidiTest, MissingFileIsSilentAndThePollDoesNothing) {
+  MidiPlay("dat\\missing.mid", true);
+  EXPECT_EQ(MidiPlaying, 1);
+  MidiPoll();
+  EXPECT_EQ(MidiPlaying, 1);
+  MidiClose();
+  MidiClose();  // harmless when nothing is open
+  EXPECT_EQ(MidiPlaying, 0);
+}
+
+}  // namespace
+}  // namespace vor
