@@ -208,10 +208,14 @@ void TForm1::FormPaint() { RunMainLoop(); }
 void TForm1::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.fillRect(rect(), ToQColor(Form1Definition().color));
-  if (firstPaintSeen_) return;
-  firstPaintSeen_ = true;
-  // The main loop pumps events itself, which a paint must not do: it starts once this
-  // first paint is over.
+}
+
+// The pages cover the whole client area, so the window itself is never painted: the
+// main loop starts from the first show instead, once that notification is over (the
+// loop pumps events itself, which no notification handler may do).
+void TForm1::showEvent(QShowEvent*) {
+  if (firstShowSeen_) return;
+  firstShowSeen_ = true;
   QMetaObject::invokeMethod(this, [this] { Guarded([this] { FormPaint(); }); }, Qt::QueuedConnection);
 }
 

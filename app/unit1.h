@@ -23,11 +23,9 @@ class TForm1 : public QWidget {
   std::array<Control*, 8> ChoiceLabelRefs{};
   std::array<Control*, 3> LoadButtonRefs{};
 
-  // Set by the first paint; FormPaint runs once that paint is over.
-  bool FirstPaintSeen() const { return firstPaintSeen_; }
-
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:
@@ -50,7 +48,7 @@ class TForm1 : public QWidget {
   void FormPaint();
 
   std::map<std::string, std::pair<QWidget*, WidgetControl*>, std::less<>> controls_;
-  bool firstPaintSeen_ = false;
+  bool firstShowSeen_ = false;
 };
 
 // The font of a definition: "ＭＳ Ｐゴシック" where installed, else a proportional

@@ -10,6 +10,7 @@
 #include "engine/application.h"
 #include "engine/unit_zq.h"
 #include "media/my_cg.h"
+#include "platform/audio_device.h"
 
 int main(int argc, char* argv[]) {
   // The window is laid out in device pixels at 96 dpi; nothing is rescaled.
@@ -34,6 +35,7 @@ int main(int argc, char* argv[]) {
       QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
   }
   vor::ReleaseEngine();
+  vor::platform::ShutdownAudio();
   vor::SetMainLoopPlatform(nullptr, {});
   vor::SetApplication(nullptr);
   return 0;
