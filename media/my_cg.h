@@ -17,6 +17,14 @@ void LoadPictureFile(PictureControl& control, const std::string& path);
 // An empty name only hides it.
 void ShowCg(const std::string& name);
 
+// ShowCg on a given picture control and area (ShowCg passes the engine's CgImage and
+// CgArea).
+void ShowCgIn(PictureControl& image, const Control& area, const std::string& name);
+
+// The extension of `path` as written, without the dot: the text after the last ".",
+// provided no "\" or ":" comes after it. Empty when there is none.
+std::string PictureExtension(const std::string& path);
+
 // Colour depth of the display, measured once at start-up by the window layer; at 8
 // bits or fewer JPEG pictures are reduced to a 236-colour palette.
 void SetDisplayBitsPerPixel(int bits);

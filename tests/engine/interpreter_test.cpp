@@ -2,6 +2,7 @@
 
 #include "engine/errors.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/support/media_fixtures.h"
 
 namespace vor::test {
 namespace {
@@ -15,12 +16,16 @@ void ClickAndSettle() {
 }
 
 TEST_F(InterpreterTest, WorkedExample) {
-  dir.Write("dat/room.bmp", "BM");
+  dir.Write("dat/room.bmp", BmpFile(4, 2, 0x336699));
   LoadStory({"@start", "#Cg room.bmp   // background", "It is raining.", "", "Leave@out", "Stay@in",
              "  @out  // leave", "#Goto @start"});
 
   AdvanceScript();  // the start-up step
   EXPECT_EQ(Engine.CurrentCg, "room.bmp");
+  EXPECT_TRUE(cgImage.visible);
+  EXPECT_EQ(cgImage.width, 4);
+  EXPECT_EQ(cgImage.left, 102);
+  EXPECT_EQ(cgImage.top, 63);
   EXPECT_TRUE(Engine.StepPending);
   EXPECT_EQ(Engine.CurrentLine, 2);
 
@@ -80,7 +85,7 @@ TEST_F(InterpreterTest, PageBreaks) {
 }
 
 TEST_F(InterpreterTest, CommandTable) {
-  dir.Write("dat/a.bmp", "BM");
+  dir.Write("dat/a.bmp", BmpFile(4, 2, 0x336699));
   struct Case {
     std::string line;
     bool command, pending;
@@ -98,7 +103,7 @@ TEST_F(InterpreterTest, CommandTable) {
 }
 
 TEST_F(InterpreterTest, MediaCommandsRememberTheirArguments) {
-  dir.Write("dat/a.bmp", "BM");
+  dir.Write("dat/a.bmp", BmpFile(4, 2, 0x336699));
   LoadStory({"#Cg a.bmp", "#Midi b.mid", "text", "#Cg", "#Midi", "shown"});
   AdvanceScript();
   EXPECT_EQ(Engine.CurrentCg, "a.bmp");

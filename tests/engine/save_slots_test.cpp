@@ -7,7 +7,12 @@
 
 #include "engine/errors.h"
 #include "engine/save_record.h"
+#include "media/my_midi.h"
+#include "media/my_wave.h"
+#include "platform/music_player.h"
+#include "tests/support/midi_file.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/support/media_fixtures.h"
 
 namespace vor::test {
 namespace {
@@ -49,7 +54,7 @@ long FirstDifference(const std::string& a, const std::string& b) {
 }
 
 TEST_F(SaveSlotsTest, RecordMatchesTheByteTableAndLoadsBack) {
-  dir.Write("dat/room.bmp", "BM");
+  dir.Write("dat/room.bmp", BmpFile(4, 2, 0x336699));
   LoadStory({"@start", "#Cg room.bmp", "#Midi rain.mid", "It is raining.", "", "Leave@out", "Stay@in", "@out", "gone",
              "@in", "stayed"});
   AdvanceScript();
@@ -240,6 +245,34 @@ TEST_F(SaveSlotsTest, PositionsOutsideTheScriptFailSafely) {
   dir.Write("save0.dat", record.Encode());
   LoadFromSlot(0);
   EXPECT_THROW(AdvanceScript(), RangeError);
+}
+
+}  // namespace
+}  // namespace vor::test
+
+namespace vor::test {
+namespace {
+
+TEST_F(SaveSlotsTest, LoadRestartsTheSavedMusicAndStopsTheSound) {
+  dir.Write("dat/song.mid", MidiFile(0, 96, {OneNote(96 * 40)}));
+  dir.Write("dat/other.mid", MidiFile(0, 96, {OneNote(96 * 40)}));
+  dir.Write("dat/ping.wav", WaveFile(5));
+  LoadStory({"#Midi song.mid", "text", "#Midi other.mid", "#Wave ping.wav", "more"});
+  AdvanceScript();
+  AutoStepTick();
+  SaveToSlot(0);
+  AdvanceScript();
+  while (Engine.StepPending) AutoStepTick();
+  ASSERT_EQ(MidiFileName, "dat\\other.mid");
+
+  LoadFromSlot(0);
+  EXPECT_EQ(MidiFileName, "dat\\song.mid");
+  EXPECT_EQ(MidiPlaying, 1);
+  EXPECT_EQ(MidiLoop, 1);
+  EXPECT_TRUE(platform::MusicPlaying());
+  EXPECT_EQ(WaveFileName, "") << "a load stops the sound effect";
+
+  MidiClose();
 }
 
 }  // namespace

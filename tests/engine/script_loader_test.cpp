@@ -53,7 +53,7 @@ TEST_F(ScriptLoaderTest, WorkedExample) {
 
 TEST_F(ScriptLoaderTest, TokensSplitAtSpacesTabsAndFullWidthSpaces) {
   TokenArray tokens;
-  for (const std::string line : {"#cg\tpic.bmp", "#Cg\x81\x40pic.bmp", "  #CG   pic.bmp  extra "}) {
+  for (const std::string& line : {"#cg\tpic.bmp", "#Cg\x81\x40pic.bmp", "  #CG   pic.bmp  extra "}) {
     EXPECT_TRUE(FirstTokenIs(line, "#Cg", tokens)) << line;
     EXPECT_EQ(tokens[1], "pic.bmp") << line;
   }
@@ -78,7 +78,7 @@ TEST_F(ScriptLoaderTest, LimitsOfTheTable) {
 TEST_F(ScriptLoaderTest, ScriptBeyondALimitKeepsThePreviousScript) {
   Load("first\r\nsecond\r\n");
   Engine.CurrentLine = 1;
-  for (const std::string bad : {Words(17) + "\r\n", std::string(10000, '\n'), "x" + std::string(16 * 2, '/')}) {
+  for (const std::string& bad : {Words(17) + "\r\n", std::string(10000, '\n'), "x" + std::string(16 * 2, '/')}) {
     dir.Write("dat/1.txt", "other\r\n" + bad);
     EXPECT_THROW(LoadScript(kScriptFileName), RangeError);
     EXPECT_EQ(Engine.ScriptLines[0], "first");

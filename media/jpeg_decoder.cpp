@@ -1,0 +1,172 @@
+#include "media/jpeg_decoder.h"
+
+#include <csetjmp>
+#include <cstdio>
+#include <string>
+
+// clang-format off
+#include <jpeglib.h>
+#include <jerror.h>
+// clang-format on
+
+#include "engine/errors.h"
+#include "media/image_limits.h"
+#include "media/picture_messages.h"
+
+namespace vor {
+namespace {
+
+constexpr int kPaletteColours = 236;
+
+// libjpeg reports a fatal error by calling error_exit, which must not return: it jumps
+// back to the frame that called setjmp. No C++ exception crosses libjpeg's C frames,
+// and no object with a destructor lives in a frame the jump passes over.
+struct ErrorManager {
+  jpeg_error_mgr pub;
+  std::jmp_buf escape;
+};
+
+[[noreturn]] void JumpBack(j_common_ptr info) {
+  auto* errors = reinterpret_cast<ErrorManager*>(info->err);
+  std::longjmp(errors->escape, 1);
+}
+
+// Warnings (damaged or truncated data) are ignored: whatever decodes is shown.
+void IgnoreMessage(j_common_ptr, int) {}
+
+std::string JpegMessage(int code) {
+  char text[64];
+  std::snprintf(text, sizeof text, messages::kJpegError, code);
+  return text;
+}
+
+// A decompressor reading the file from memory, destroyed on every way out.
+class Decompressor {
+ public:
+  explicit Decompressor(const std::vector<std::uint8_t>& file) {
+    info_.err = jpeg_std_error(&errors_.pub);
+    errors_.pub.error_exit = JumpBack;
+    errors_.pub.emit_message = IgnoreMessage;
+    jpeg_create_decompress(&info_);
+    jpeg_mem_src(&info_, file.data(), static_cast<unsigned long>(file.size()));
+  }
+  ~Decompressor() { jpeg_destroy_decompress(&info_); }
+  Decompressor(const Decompressor&) = delete;
+  Decompressor& operator=(const Decompressor&) = delete;
+
+  jpeg_decompress_struct& Info() { return info_; }
+  std::jmp_buf& Escape() { return errors_.escape; }
+  int ErrorCode() const { return errors_.pub.msg_code; }
+
+ private:
+  ErrorManager errors_{};
+  jpeg_decompress_struct info_{};
+};
+
+// Returns false, with the decompressor's error code set, when libjpeg gives up.
+bool ReadHeader(Decompressor& d) {
+  if (setjmp(d.Escape()) != 0) return false;
+  jpeg_read_header(&d.Info(), TRUE);
+  return true;
+}
+
+void ApplySettings(jpeg_decompress_struct& info, bool paletteOutput) {
+  info.scale_num = 1;
+  info.scale_denom = 1;
+  info.dct_method = JDCT_FLOAT;
+  info.do_block_smoothing = TRUE;
+  info.buffered_image = FALSE;
+  const bool gray = info.jpeg_color_space == JCS_GRAYSCALE;
+  info.out_color_space = gray ? JCS_GRAYSCALE : JCS_RGB;
+  if (gray || paletteOutput) {
+    info.quantize_colors = TRUE;
+    info.desired_number_of_colors = kPaletteColours;
+  }
+}
+
+// Sizes `image` for the output that jpeg_start_decompress has settled on.
+void PrepareImage(const jpeg_decompress_struct& info, Image& image) {
+  const std::size_t count = std::size_t{info.output_width} * info.output_height;
+  if (info.quantize_colors) {
+    const bool gray = info.out_color_components == 1;
+    image.palette.resize(static_cast<std::size_t>(info.actual_number_of_colors));
+    for (int i = 0; i < info.actual_number_of_colors; ++i) {
+      const std::uint32_t r = info.colormap[0][i];
+      const std::uint32_t g = gray ? r : info.colormap[1][i];
+      const std::uint32_t b = gray ? r : info.colormap[2][i];
+      image.palette[static_cast<std::size_t>(i)] = 0xFF000000u | r << 16 | g << 8 | b;
+    }
+    image.indices.assign(count, 0);
+  } else {
+    image.pixels.assign(count, 0xFF000000u);
+  }
+  image.width = static_cast<int>(info.output_width);
+  image.height = static_cast<int>(info.output_height);
+}
+
+void StoreRow(const jpeg_decompress_struct& info, const std::vector<JSAMPLE>& row, JDIMENSION y, Image& image) {
+  const std::size_t start = std::size_t{y} * info.output_width;
+  if (info.quantize_colors) {
+    std::copy(row.begin(), row.begin() + info.output_width, image.indices.begin() + static_cast<std::ptrdiff_t>(start));
+    return;
+  }
+  std::uint32_t* out = image.pixels.data() + start;
+  const JSAMPLE* in = row.data();
+  for (JDIMENSION x = 0; x < info.output_width; ++x, in += 3) {
+    out[x] = 0xFF000000u | std::uint32_t{in[0]} << 16 | std::uint32_t{in[1]} << 8 | in[2];
+  }
+}
+
+// Decodes into `image`; rows finished before a fatal error stay there. `row` is the
+// caller's, so that the jump back leaves no destructor unrun.
+bool DecodeRows(Decompressor& d, bool paletteOutput, Image& image, std::vector<JSAMPLE>& row) {
+  jpeg_decompress_struct& info = d.Info();
+  if (setjmp(d.Escape()) != 0) return false;
+  jpeg_read_header(&info, TRUE);
+  ApplySettings(info, paletteOutput);
+  jpeg_start_decompress(&info);
+  row.resize(std::size_t{info.output_width} * static_cast<std::size_t>(info.output_components));
+  PrepareImage(info, image);
+  while (info.output_scanline < info.output_height) {
+    const JDIMENSION y = info.output_scanline;
+    JSAMPROW target = row.data();
+    if (jpeg_read_scanlines(&info, &target, 1) != 1) break;
+    StoreRow(info, row, y, image);
+  }
+  jpeg_finish_decompress(&info);
+  return true;
+}
+
+}  // namespace
+
+JpegPicture::JpegPicture(std::vector<std::uint8_t> file, bool paletteOutput)
+    : file_(std::move(file)), paletteOutput_(paletteOutput) {
+  Decompressor d(file_);
+  if (!ReadHeader(d)) throw PictureError(JpegMessage(d.ErrorCode()));
+  const auto width = static_cast<std::int64_t>(d.Info().image_width);
+  const auto height = static_cast<std::int64_t>(d.Info().image_height);
+  CheckPictureSize(width, height, JpegMessage(JERR_IMAGE_TOO_BIG));
+  width_ = static_cast<int>(width);
+  height_ = static_cast<int>(height);
+}
+
+const Image& JpegPicture::Draw() {
+  if (decoded_) return image_;
+  decoded_ = true;
+  ++decodes_;
+  std::vector<JSAMPLE> row;
+  bool failed = false;
+  int code = 0;
+  {
+    Decompressor d(file_);
+    if (!DecodeRows(d, paletteOutput_, image_, row)) {
+      failed = true;
+      code = d.ErrorCode();
+    }
+  }
+  file_ = {};  // the pixels are kept; the file is no longer needed
+  if (failed) throw PictureError(JpegMessage(code));
+  return image_;
+}
+
+}  // namespace vor

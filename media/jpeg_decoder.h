@@ -1,0 +1,37 @@
+// JPEG pictures through libjpeg: the load parses the header only; the pixels are
+// decoded the first time the picture is drawn, once.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "media/picture.h"
+
+namespace vor {
+
+class JpegPicture : public Picture {
+ public:
+  // Takes the whole file. Raises PictureError("JPEG エラー #n") when the header is
+  // rejected. `paletteOutput` asks for a 236-colour palette image even for colour files
+  // (an 8-bit display); grayscale files always give one.
+  JpegPicture(std::vector<std::uint8_t> file, bool paletteOutput);
+
+  int Width() const override { return width_; }
+  int Height() const override { return height_; }
+  const Image& Draw() override;
+
+  // How many times the pixels have been decoded (0 before the first draw, then 1).
+  int DecodeCount() const { return decodes_; }
+
+ private:
+  std::vector<std::uint8_t> file_;
+  bool paletteOutput_;
+  int width_ = 0;
+  int height_ = 0;
+  int decodes_ = 0;
+  bool decoded_ = false;
+  Image image_;
+};
+
+}  // namespace vor

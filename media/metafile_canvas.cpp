@@ -1,0 +1,192 @@
+#include "media/metafile_canvas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "media/image_limits.h"
+
+namespace vor {
+namespace {
+
+struct Edge {
+  double x0, y0, x1, y1;
+  int direction;
+};
+
+std::vector<Edge> EdgesOf(const std::vector<Polygon>& polygons) {
+  std::vector<Edge> edges;
+  for (const Polygon& polygon : polygons) {
+    for (std::size_t i = 0; i < polygon.size(); ++i) {
+      const PointF a = polygon[i], b = polygon[(i + 1) % polygon.size()];
+      if (a.y == b.y || !std::isfinite(a.x + a.y + b.x + b.y)) continue;
+      edges.push_back(a.y < b.y ? Edge{a.x, a.y, b.x, b.y, 1} : Edge{b.x, b.y, a.x, a.y, -1});
+    }
+  }
+  return edges;
+}
+
+}  // namespace
+
+Canvas::Canvas(int width, int height) : image_(MakeImage(width, height, 0)), clip_(Whole()) {}
+
+RectF Canvas::Whole() const { return {0, 0, static_cast<double>(image_.width), static_cast<double>(image_.height)}; }
+
+void Canvas::SetClip(const RectF& clip) {
+  const RectF whole = Whole();
+  clip_ = {std::max(clip.left, whole.left), std::max(clip.top, whole.top), std::min(clip.right, whole.right),
+           std::min(clip.bottom, whole.bottom)};
+}
+
+bool Canvas::Inside(int x, int y) const {
+  return x >= clip_.left && x < clip_.right && y >= clip_.top && y < clip_.bottom;
+}
+
+void Canvas::Plot(int x, int y, std::uint32_t colour) {
+  if (Inside(x, y)) image_.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(image_.width) + static_cast<std::size_t>(x)] = colour;
+}
+
+void Canvas::HorizontalSpan(int y, double fromX, double toX, std::uint32_t colour) {
+  if (y < clip_.top || y >= clip_.bottom) return;
+  // Pixels whose centres lie inside [fromX, toX).
+  const double first = std::max(std::ceil(fromX - 0.5), clip_.left);
+  const double last = std::min(std::ceil(toX - 0.5), clip_.right);
+  std::uint32_t* row = &image_.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(image_.width)];
+  for (int x = static_cast<int>(first); x < static_cast<int>(last); ++x) row[x] = colour;
+}
+
+void Canvas::FillPolygons(const std::vector<Polygon>& polygons, std::uint32_t colour, bool winding) {
+  const std::vector<Edge> edges = EdgesOf(polygons);
+  if (edges.empty()) return;
+  double top = edges[0].y0, bottom = edges[0].y1;
+  for (const Edge& e : edges) {
+    top = std::min(top, e.y0);
+    bottom = std::max(bottom, e.y1);
+  }
+  const int firstRow = static_cast<int>(std::max(std::floor(top), clip_.top));
+  const int lastRow = static_cast<int>(std::min(std::ceil(bottom), clip_.bottom));
+  std::vector<std::pair<double, int>> crossings;
+  for (int y = firstRow; y < lastRow; ++y) {
+    const double cy = y + 0.5;
+    crossings.clear();
+    for (const Edge& e : edges) {
+      if (cy < e.y0 || cy >= e.y1) continue;
+      crossings.emplace_back(e.x0 + (cy - e.y0) * (e.x1 - e.x0) / (e.y1 - e.y0), e.direction);
+    }
+    std::sort(crossings.begin(), crossings.end());
+    int count = 0;
+    for (std::size_t i = 0; i + 1 < crossings.size(); ++i) {
+      count += winding ? crossings[i].second : 1;
+      const bool inside = winding ? count != 0 : count % 2 != 0;
+      if (inside) HorizontalSpan(y, crossings[i].first, crossings[i + 1].first, colour);
+    }
+  }
+}
+
+void Canvas::ThinLine(PointF a, PointF b, std::uint32_t colour) {
+  // Cut the segment to the clip first (Liang-Barsky), so that a far-off line costs
+  // nothing.
+  double t0 = 0, t1 = 1;
+  const double ex = b.x - a.x, ey = b.y - a.y;
+  const double p[4] = {-ex, ex, -ey, ey};
+  const double q[4] = {a.x - (clip_.left - 1), clip_.right + 1 - a.x, a.y - (clip_.top - 1), clip_.bottom + 1 - a.y};
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0) {
+      if (q[i] < 0) return;
+      continue;
+    }
+    const double t = q[i] / p[i];
+    if (p[i] < 0) t0 = std::max(t0, t);
+    else t1 = std::min(t1, t);
+  }
+  if (t0 > t1 || !std::isfinite(t0 + t1)) return;
+  b = {a.x + ex * t1, a.y + ey * t1};
+  a = {a.x + ex * t0, a.y + ey * t0};
+  const double dx = b.x - a.x, dy = b.y - a.y;
+  const double steps = std::ceil(std::max(std::abs(dx), std::abs(dy)));
+  if (!std::isfinite(steps) || steps > 1e6) return;
+  for (int i = 0; i <= static_cast<int>(steps); ++i) {
+    const double t = steps == 0 ? 0 : i / steps;
+    Plot(static_cast<int>(std::floor(a.x + dx * t)), static_cast<int>(std::floor(a.y + dy * t)), colour);
+  }
+}
+
+void Canvas::ThickSegment(PointF a, PointF b, std::uint32_t colour, double width) {
+  const double dx = b.x - a.x, dy = b.y - a.y;
+  const double length = std::hypot(dx, dy);
+  const double half = width / 2;
+  std::vector<Polygon> shapes;
+  if (length > 0) {
+    const double nx = -dy / length * half, ny = dx / length * half;
+    shapes.push_back({{a.x + nx, a.y + ny}, {b.x + nx, b.y + ny}, {b.x - nx, b.y - ny}, {a.x - nx, a.y - ny}});
+  }
+  shapes.push_back(EllipsePoints({b.x - half, b.y - half, b.x + half, b.y + half}));
+  FillPolygons(shapes, colour, true);
+}
+
+void Canvas::StrokePolyline(const Polygon& points, std::uint32_t colour, double width, bool closed) {
+  if (points.empty()) return;
+  const bool thin = width < 1.5;
+  auto segment = [&](PointF a, PointF b) { thin ? ThinLine(a, b, colour) : ThickSegment(a, b, colour, width); };
+  if (points.size() == 1) segment(points[0], points[0]);
+  for (std::size_t i = 0; i + 1 < points.size(); ++i) segment(points[i], points[i + 1]);
+  if (closed && points.size() > 2) segment(points.back(), points.front());
+}
+
+void Canvas::FillRect(const RectF& rect, std::uint32_t colour) {
+  FillPolygons({{{rect.left, rect.top}, {rect.right, rect.top}, {rect.right, rect.bottom}, {rect.left, rect.bottom}}},
+               colour, false);
+}
+
+void Canvas::DrawImage(const Image& image, const RectF& source, const RectF& target) {
+  if (image.width == 0 || image.height == 0) return;
+  const double width = target.right - target.left, height = target.bottom - target.top;
+  if (width == 0 || height == 0 || !std::isfinite(width + height)) return;
+  const int x0 = static_cast<int>(std::max(std::floor(std::min(target.left, target.right)), clip_.left));
+  const int x1 = static_cast<int>(std::min(std::ceil(std::max(target.left, target.right)), clip_.right));
+  const int y0 = static_cast<int>(std::max(std::floor(std::min(target.top, target.bottom)), clip_.top));
+  const int y1 = static_cast<int>(std::min(std::ceil(std::max(target.top, target.bottom)), clip_.bottom));
+  for (int y = y0; y < y1; ++y) {
+    const double v = (y + 0.5 - target.top) / height;
+    if (v < 0 || v >= 1) continue;
+    const int sy = static_cast<int>(std::floor(source.top + v * (source.bottom - source.top)));
+    if (sy < 0 || sy >= image.height) continue;
+    for (int x = x0; x < x1; ++x) {
+      const double u = (x + 0.5 - target.left) / width;
+      if (u < 0 || u >= 1) continue;
+      const int sx = static_cast<int>(std::floor(source.left + u * (source.right - source.left)));
+      if (sx >= 0 && sx < image.width) Plot(x, y, image.PixelAt(sx, sy) | 0xFF000000u);
+    }
+  }
+}
+
+Polygon EllipsePoints(const RectF& box) {
+  const double cx = (box.left + box.right) / 2, cy = (box.top + box.bottom) / 2;
+  const double rx = std::abs(box.right - box.left) / 2, ry = std::abs(box.bottom - box.top) / 2;
+  const double perimeter = 2 * std::numbers::pi * std::max(rx, ry);
+  const int count = static_cast<int>(std::clamp(std::isfinite(perimeter) ? perimeter / 2 : 0.0, 16.0, 1024.0));
+  Polygon points;
+  for (int i = 0; i < count; ++i) {
+    const double angle = 2 * std::numbers::pi * i / count;
+    points.push_back({cx + rx * std::cos(angle), cy + ry * std::sin(angle)});
+  }
+  return points;
+}
+
+Polygon FlattenBeziers(const Polygon& points) {
+  Polygon out;
+  if (points.empty()) return out;
+  out.push_back(points[0]);
+  constexpr int kSteps = 16;
+  for (std::size_t i = 1; i + 2 < points.size(); i += 3) {
+    const PointF p0 = out.back(), p1 = points[i], p2 = points[i + 1], p3 = points[i + 2];
+    for (int s = 1; s <= kSteps; ++s) {
+      const double t = static_cast<double>(s) / kSteps, u = 1 - t;
+      out.push_back({u * u * u * p0.x + 3 * u * u * t * p1.x + 3 * u * t * t * p2.x + t * t * t * p3.x,
+                     u * u * u * p0.y + 3 * u * u * t * p1.y + 3 * u * t * t * p2.y + t * t * t * p3.y});
+    }
+  }
+  return out;
+}
+
+}  // namespace vor

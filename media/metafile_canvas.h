@@ -1,0 +1,61 @@
+// The small software rasteriser that metafiles are played onto: filled polygons,
+// stroked lines, scaled bitmaps and placeholder text, all clipped to the canvas.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "media/picture.h"
+
+namespace vor {
+
+struct PointF {
+  double x = 0;
+  double y = 0;
+};
+
+using Polygon = std::vector<PointF>;
+
+struct RectF {
+  double left = 0, top = 0, right = 0, bottom = 0;
+};
+
+class Canvas {
+ public:
+  // A transparent canvas; the size has been checked against the limits.
+  Canvas(int width, int height);
+
+  // Only pixels inside `clip` (device pixels) are drawn; SetClip with the whole canvas
+  // lifts it.
+  void SetClip(const RectF& clip);
+  const RectF& Clip() const { return clip_; }
+  RectF Whole() const;
+
+  // Fills the polygons together, by the winding rule (`winding`) or the even-odd rule.
+  void FillPolygons(const std::vector<Polygon>& polygons, std::uint32_t colour, bool winding);
+  // Strokes `points` with a pen `width` pixels wide; `closed` joins the last to the first.
+  void StrokePolyline(const Polygon& points, std::uint32_t colour, double width, bool closed);
+  // Draws `image` scaled into `target` (a flipped target mirrors it); `source` is the
+  // part of the image, in its pixels, to draw.
+  void DrawImage(const Image& image, const RectF& source, const RectF& target);
+  void FillRect(const RectF& rect, std::uint32_t colour);
+
+  Image TakeImage() { return std::move(image_); }
+
+ private:
+  void Plot(int x, int y, std::uint32_t colour);
+  void HorizontalSpan(int y, double fromX, double toX, std::uint32_t colour);
+  void ThinLine(PointF a, PointF b, std::uint32_t colour);
+  void ThickSegment(PointF a, PointF b, std::uint32_t colour, double width);
+  bool Inside(int x, int y) const;
+
+  Image image_;
+  RectF clip_;
+};
+
+// The points of an ellipse inscribed in `box`, enough of them for a smooth outline.
+Polygon EllipsePoints(const RectF& box);
+// Cubic Bézier curves (start, then three points per curve) flattened to a polyline.
+Polygon FlattenBeziers(const Polygon& points);
+
+}  // namespace vor

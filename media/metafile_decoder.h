@@ -1,0 +1,18 @@
+// Windows metafiles (.wmf, with or without the placeable header) and enhanced
+// metafiles (.emf), played onto a transparent canvas of the picture's size.
+#pragma once
+
+#include "media/byte_reader.h"
+#include "media/picture.h"
+
+namespace vor {
+
+// Both raise "メタファイルが不正です" for a file they cannot play.
+Image RenderWindowsMetafile(Bytes file);
+Image RenderEnhancedMetafile(Bytes file);
+
+// A DIB packed in a record (BITMAPINFO, then bits) as an image; empty when the info
+// cannot be read.
+Image DecodeRecordDib(Bytes info, Bytes bits);
+
+}  // namespace vor

@@ -1,0 +1,125 @@
+#include "media/my_cg.h"
+
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <vector>
+
+#include "engine/engine_state.h"
+#include "engine/errors.h"
+#include "engine/my_string.h"
+#include "media/bmp_decoder.h"
+#include "media/icon_decoder.h"
+#include "media/jpeg_decoder.h"
+#include "media/metafile_decoder.h"
+#include "media/picture_messages.h"
+#include "platform/code_page.h"
+#include "platform/file_names.h"
+
+namespace vor {
+namespace {
+
+int displayBitsPerPixel = 24;
+
+enum class PictureFormat { Metafile, EnhancedMetafile, Icon, Bitmap, Jpeg };
+
+struct FormatEntry {
+  const char* extension;  // lower case, no dot
+  PictureFormat format;
+};
+
+// The toolkit's four formats, then the two JPEG entries the player adds.
+constexpr FormatEntry kPictureFormats[] = {
+    {"wmf", PictureFormat::Metafile}, {"emf", PictureFormat::EnhancedMetafile},
+    {"ico", PictureFormat::Icon},     {"bmp", PictureFormat::Bitmap},
+    {"jpeg", PictureFormat::Jpeg},    {"jpg", PictureFormat::Jpeg},
+};
+
+std::optional<PictureFormat> FindFormat(const std::string& extension) {
+  std::string lower = extension;
+  for (char& c : lower) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  for (const FormatEntry& entry : kPictureFormats) {
+    if (lower == entry.extension) return entry.format;
+  }
+  return std::nullopt;
+}
+
+std::string UnknownExtensionMessage(const std::string& extension) {
+  std::string message = messages::kUnknownExtension;
+  message.replace(message.find("%s"), 2, platform::SjisToUtf8(extension));
+  return message;
+}
+
+std::vector<std::uint8_t> ReadWholeFile(const std::string& path) {
+  std::ifstream in(platform::ResolveFileName(path), std::ios::binary);
+  if (!in) throw InOutError(InOutError::kAccessDenied);
+  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) throw PictureError(messages::kStreamReadError);
+  return bytes;
+}
+
+std::shared_ptr<Picture> DecodePicture(PictureFormat format, std::vector<std::uint8_t> bytes) {
+  switch (format) {
+    case PictureFormat::Jpeg:
+      return std::make_shared<JpegPicture>(std::move(bytes), DisplayBitsPerPixel() <= 8);
+    case PictureFormat::Bitmap:
+      return std::make_shared<DecodedPicture>(DecodeBmpFile(bytes));
+    case PictureFormat::Icon:
+      return std::make_shared<DecodedPicture>(DecodeIcon(bytes), true);
+    case PictureFormat::Metafile:
+      return std::make_shared<DecodedPicture>(RenderWindowsMetafile(bytes), true);
+    case PictureFormat::EnhancedMetafile:
+      return std::make_shared<DecodedPicture>(RenderEnhancedMetafile(bytes), true);
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+std::string PictureExtension(const std::string& path) {
+  std::size_t last = std::string::npos;
+  for (std::size_t i = 0; i < path.size(); ++i) {
+    const char c = path[i];
+    if (c == '.' || c == '\\' || c == ':') last = i;
+    if (IsLeadByte(static_cast<unsigned char>(c))) ++i;  // its trail byte may look like "\"
+  }
+  if (last == std::string::npos || path[last] != '.') return {};
+  return path.substr(last + 1);
+}
+
+void LoadPictureFile(PictureControl& control, const std::string& path) {
+  if (!platform::FileExists(path)) return;
+  const std::string extension = PictureExtension(path);
+  const std::optional<PictureFormat> format = FindFormat(extension);
+  if (!format) throw PictureError(UnknownExtensionMessage(extension));
+  std::shared_ptr<Picture> picture = DecodePicture(*format, ReadWholeFile(path));
+  const int width = picture->Width(), height = picture->Height();
+  control.SetPicture(std::move(picture));
+  if (width > 0 && height > 0) {
+    control.SetWidth(width);
+    control.SetHeight(height);
+  }
+}
+
+void ShowCgIn(PictureControl& image, const Control& area, const std::string& name) {
+  image.SetVisible(false);
+  if (name.empty()) return;
+  LoadPictureFile(image, "dat\\" + name);
+  // C++ division truncates toward zero, as the centring requires.
+  image.SetLeft((area.Width() - image.Width()) / 2);
+  image.SetTop((area.Height() - image.Height()) / 2);
+  image.SetVisible(true);
+}
+
+void ShowCg(const std::string& name) {
+  if (Engine.CgImage == nullptr || Engine.CgArea == nullptr) return;
+  ShowCgIn(*Engine.CgImage, *Engine.CgArea, name);
+}
+
+void SetDisplayBitsPerPixel(int bits) { displayBitsPerPixel = bits; }
+
+int DisplayBitsPerPixel() { return displayBitsPerPixel; }
+
+}  // namespace vor

@@ -1,0 +1,84 @@
+#include "media/jpeg_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/errors.h"
+#include "media/my_cg.h"
+#include "tests/support/media_fixtures.h"
+
+namespace vor {
+namespace {
+
+std::vector<std::uint8_t> Vec(const std::string& s) { return {s.begin(), s.end()}; }
+
+std::string ErrorOf(auto&& action) {
+  try {
+    action();
+  } catch (const PictureError& e) {
+    return e.what();
+  }
+  return "";
+}
+
+TEST(JpegPicture, KnowsItsSizeFromTheHeaderAndDecodesOnceOnFirstDraw) {
+  JpegPicture picture(Vec(test::JpegFile(64, 48, false)), false);
+  EXPECT_EQ(picture.Width(), 64);
+  EXPECT_EQ(picture.Height(), 48);
+  EXPECT_EQ(picture.DecodeCount(), 0);
+  const Image& first = picture.Draw();
+  picture.Draw();
+  const Image& third = picture.Draw();
+  EXPECT_EQ(picture.DecodeCount(), 1);
+  EXPECT_EQ(&first, &third);
+  ASSERT_FALSE(first.HasPalette());
+  ASSERT_EQ(first.pixels.size(), 64u * 48u);
+  // The gradient runs from dark red at the left to bright red at the right.
+  EXPECT_LT(first.PixelAt(1, 24) >> 16 & 0xFF, 40u);
+  EXPECT_GT(first.PixelAt(62, 24) >> 16 & 0xFF, 215u);
+}
+
+TEST(JpegPicture, GrayFilesAndEightBitDisplaysGiveA236ColourPalette) {
+  const struct {
+    bool gray, eightBitDisplay;
+  } cases[] = {{true, false}, {false, true}};
+  for (const auto& c : cases) {
+    JpegPicture picture(Vec(test::JpegFile(40, 30, c.gray)), c.eightBitDisplay);
+    const Image& image = picture.Draw();
+    ASSERT_TRUE(image.HasPalette());
+    EXPECT_LE(image.palette.size(), 236u);
+    EXPECT_EQ(image.indices.size(), 40u * 30u);
+    if (c.gray) {
+      for (std::uint32_t entry : image.palette) EXPECT_EQ(entry >> 16 & 0xFF, entry & 0xFF);
+    }
+  }
+}
+
+TEST(JpegPicture, DisplayDepthDefaultsTo24Bits) { EXPECT_EQ(DisplayBitsPerPixel(), 24); }
+
+TEST(JpegPicture, CorpusFaults) {
+  const std::string twelveBit = test::CorpusFile("jpeg/monkey12.jpg");
+  const std::string ycck = test::CorpusFile("jpeg/pil_sample_cmyk.jpg");
+  const std::string truncated = test::CorpusFile("jpeg/truncated_jpeg.jpg");
+  const std::string junk = test::CorpusFile("jpeg/junk_jpeg_header.jpg");
+  if (twelveBit.empty()) GTEST_SKIP() << "corpus absent";
+
+  // Rejected at the header: the load raises.
+  EXPECT_EQ(ErrorOf([&] { JpegPicture p(Vec(twelveBit), false); }).rfind("JPEG エラー #", 0), 0u);
+
+  // Rejected only while decoding: the first draw raises, later ones draw nothing quietly.
+  JpegPicture cmyk(Vec(ycck), false);
+  EXPECT_EQ(cmyk.Width(), 100);
+  EXPECT_EQ(ErrorOf([&] { cmyk.Draw(); }).rfind("JPEG エラー #", 0), 0u);
+  EXPECT_NO_THROW(cmyk.Draw());
+  EXPECT_EQ(cmyk.DecodeCount(), 1);
+
+  // Damaged data only warns: whatever decodes is shown.
+  JpegPicture cut(Vec(truncated), false);
+  EXPECT_EQ(cut.Draw().width, cut.Width());
+  JpegPicture odd(Vec(junk), false);
+  EXPECT_EQ(odd.Width(), 1024);
+  EXPECT_EQ(odd.Draw().pixels.size(), 1024u * 768u);
+}
+
+}  // namespace
+}  // namespace vor

@@ -1,0 +1,126 @@
+#include "media/metafile_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/errors.h"
+#include "media/picture_messages.h"
+#include "tests/support/media_fixtures.h"
+#include "tests/support/temp_dir.h"
+
+namespace vor {
+namespace {
+
+using test::AsBytes;
+
+void Put16(std::string& s, int v) {
+  s += static_cast<char>(v & 0xFF);
+  s += static_cast<char>((v >> 8) & 0xFF);
+}
+
+void Record(std::string& s, int function, std::initializer_list<int> words) {
+  const int size = 3 + static_cast<int>(words.size());
+  Put16(s, size);
+  Put16(s, 0);
+  Put16(s, function);
+  for (int w : words) Put16(s, w);
+}
+
+// A placeable metafile 100 × 50 units at 96 units an inch: a red rectangle with a
+// null pen over its left half.
+std::string RectangleWmf(int width = 100, int height = 50, int unitsPerInch = 96) {
+  std::string s;
+  const int header[] = {0xCDD7, 0x9AC6, 0, 0, 0, width, height, unitsPerInch, 0, 0};
+  int checksum = 0;
+  for (int w : header) {
+    Put16(s, w);
+    checksum ^= w;
+  }
+  Put16(s, checksum);
+  for (int w : {1, 9, 0x0300, 0, 0, 0, 0, 0, 0}) Put16(s, w);
+  Record(s, 0x020C, {height, width});              // SetWindowExt
+  Record(s, 0x02FC, {0, 0x00FF, 0x0000, 0});       // CreateBrushIndirect red
+  Record(s, 0x02FA, {5, 0, 0, 0, 0});              // CreatePenIndirect null
+  Record(s, 0x012D, {0});
+  Record(s, 0x012D, {1});
+  Record(s, 0x041B, {height, width / 2, 0, 0});    // Rectangle(0, 0, w/2, h)
+  Record(s, 0x0000, {});
+  return s;
+}
+
+std::string ErrorOf(auto&& render) {
+  try {
+    render();
+  } catch (const PictureError& e) {
+    return e.what();
+  }
+  return "";
+}
+
+TEST(Metafile, PlaysAPlaceableWmfAtItsSizeOnATransparentCanvas) {
+  const Image image = RenderWindowsMetafile(AsBytes(RectangleWmf()));
+  ASSERT_EQ(image.width, 100);
+  ASSERT_EQ(image.height, 50);
+  EXPECT_EQ(image.PixelAt(10, 25), 0xFFFF0000u);
+  EXPECT_EQ(image.PixelAt(90, 25) >> 24, 0u);
+  // 1200 units an inch shows at a tenth of the units' count in pixels at 96 dpi.
+  EXPECT_EQ(RenderWindowsMetafile(AsBytes(RectangleWmf(1000, 500, 960))).width, 100);
+}
+
+TEST(Metafile, HostileOrBrokenMetafilesAreRefused) {
+  std::string wrongChecksum = RectangleWmf();
+  wrongChecksum[20] ^= 1;
+  std::string truncated = RectangleWmf();
+  truncated.resize(truncated.size() - 10);
+  EXPECT_EQ(ErrorOf([&] { RenderWindowsMetafile(AsBytes(RectangleWmf(30000, 30000, 96))); }), messages::kBadMetafile);
+  EXPECT_EQ(ErrorOf([&] { RenderWindowsMetafile(AsBytes(wrongChecksum)); }), messages::kBadMetafile);
+  EXPECT_EQ(ErrorOf([&] { RenderWindowsMetafile(AsBytes(truncated)); }), messages::kBadMetafile);
+  EXPECT_EQ(ErrorOf([&] { RenderEnhancedMetafile(AsBytes(std::string(200, '\0'))); }), messages::kBadMetafile);
+}
+
+// The corpus drawings: a red disc outlined in black, as the reference renderings show.
+TEST(Metafile, CorpusDrawingsShowTheRedDisc) {
+  const std::string wmf = test::CorpusFile("wmf/drawing.wmf");
+  const std::string emf = test::CorpusFile("emf/drawing.emf");
+  if (wmf.empty()) GTEST_SKIP() << "corpus absent";
+  for (const Image& image : {RenderWindowsMetafile(AsBytes(wmf)), RenderEnhancedMetafile(AsBytes(emf))}) {
+    EXPECT_EQ(image.width, 110);
+    int red = 0, black = 0;
+    for (std::uint32_t p : image.pixels) {
+      red += p == 0xFFFF0000u;
+      black += p == 0xFF000000u;
+    }
+    EXPECT_GT(red, image.width * image.height / 4);
+    EXPECT_GT(black, 50);
+    EXPECT_EQ(image.PixelAt(0, 0) >> 24, 0u);
+  }
+  const Image emfImage = RenderEnhancedMetafile(AsBytes(emf));
+  EXPECT_EQ(emfImage.PixelAt(55, 55), 0xFFFF0000u);
+}
+
+TEST(Metafile, EveryCorpusFilePlaysOrIsRefusedCleanly) {
+  const std::filesystem::path root = test::TestData("emf");
+  if (root.empty()) GTEST_SKIP() << "corpus absent";
+  int played = 0, refused = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(root.parent_path())) {
+    const std::string ext = entry.path().extension().string();
+    if (ext != ".emf" && ext != ".wmf") continue;
+    const std::string bytes = test::CorpusFile(std::filesystem::relative(entry.path(), root.parent_path()).string());
+    const bool broken = entry.path().string().find("corrupt") != std::string::npos;
+    const std::string error = ErrorOf([&] {
+      ext == ".emf" ? RenderEnhancedMetafile(AsBytes(bytes)) : RenderWindowsMetafile(AsBytes(bytes));
+    });
+    if (!broken) {
+      EXPECT_EQ(error, "") << entry.path();
+    }
+    if (!error.empty()) {
+      EXPECT_EQ(error, messages::kBadMetafile);
+    }
+    (error.empty() ? played : refused)++;
+  }
+  EXPECT_GT(played, 8);
+}
+
+}  // namespace
+}  // namespace vor

@@ -1,0 +1,165 @@
+#include "media/my_cg.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/engine_state.h"
+#include "engine/errors.h"
+#include "engine/plain_controls.h"
+#include "media/picture_messages.h"
+#include "tests/support/media_fixtures.h"
+#include "tests/support/temp_dir.h"
+
+namespace vor {
+namespace {
+
+using test::BmpFile;
+using test::TempDir;
+
+TEST(PictureExtension, TakesTheTextAfterTheLastDotUnlessAPathSeparatorFollows) {
+  const struct {
+    std::string path, extension;
+  } cases[] = {
+      {"dat\\a.JPG", "JPG"},
+      {"dat\\a.Bmp", "Bmp"},
+      {"dat\\a.b.jpeg", "jpeg"},
+      {"dat\\noext", ""},
+      {"dat\\dir.x\\name", ""},
+      {"c:name", ""},
+      {"dat\\a.", ""},
+      // 0x95 0x5C is one double-byte character; its trail byte is no separator.
+      {"dat\\a.\x95\x5C", "\x95\x5C"},
+      {"dat\\\x95\x5C.bmp", "bmp"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(PictureExtension(c.path), c.extension) << c.path;
+}
+
+class LoadPictureTest : public ::testing::Test {
+ protected:
+  LoadPictureTest() {
+    control.width = control.height = 33;
+    control.left = control.top = 8;
+    control.visible = false;
+    area.width = 208;
+    area.height = 128;
+  }
+
+  std::string ErrorOf(const std::string& name) {
+    try {
+      ShowCgIn(control, area, name);
+    } catch (const PictureError& e) {
+      return e.what();
+    }
+    return "";
+  }
+
+  TempDir dir;
+  PlainPictureControl control;
+  PlainControl area;
+};
+
+TEST_F(LoadPictureTest, ExtensionsIgnoreLetterCase) {
+  dir.Write("dat/a.Bmp", BmpFile(4, 3, 0xFF0000));
+  dir.Write("dat/a.JPG", test::JpegFile(5, 6, false));
+  ShowCgIn(control, area, "a.Bmp");
+  EXPECT_EQ(control.width, 4);
+  ShowCgIn(control, area, "a.JPG");
+  EXPECT_EQ(control.width, 5);
+  EXPECT_EQ(control.height, 6);
+}
+
+TEST_F(LoadPictureTest, AnExtensionOutsideTheTableIsRefusedAsWritten) {
+  dir.Write("dat/a.PNG", "\x89PNG");
+  dir.Write("dat/noext", "x");
+  dir.Write("dat/dir.x/name", "x");
+  dir.Write("dat/a.\x95\x5C", "x");
+  EXPECT_EQ(ErrorOf("a.PNG"), "拡張子 .PNG の画像形式は処理できません");
+  EXPECT_EQ(ErrorOf("noext"), "拡張子 . の画像形式は処理できません");
+  EXPECT_EQ(ErrorOf("dir.x\\name"), "拡張子 . の画像形式は処理できません");
+  EXPECT_EQ(ErrorOf("a.\x95\x5C"), "拡張子 .表 の画像形式は処理できません");
+  EXPECT_FALSE(control.visible);
+  EXPECT_EQ(control.picture, nullptr);
+  EXPECT_EQ(control.left, 8);
+}
+
+TEST_F(LoadPictureTest, EachBrokenFormatGivesItsMessageAndChangesNothing) {
+  const struct {
+    std::string name, bytes, message;
+  } cases[] = {
+      {"a.bmp", "XX" + std::string(60, '\0'), messages::kBadBitmap},
+      {"b.bmp", "BM\x10\0\0\0", messages::kStreamReadError},
+      {"c.ico", std::string(40, '\x7F'), messages::kBadIcon},
+      {"d.wmf", std::string(40, '\x7F'), messages::kBadMetafile},
+      {"e.emf", std::string(120, '\x7F'), messages::kBadMetafile},
+      {"f.jpg", "not a jpeg at all", "JPEG エラー #"},
+  };
+  for (const auto& c : cases) {
+    dir.Write("dat/" + c.name, c.bytes);
+    EXPECT_EQ(ErrorOf(c.name).substr(0, c.message.size()), c.message) << c.name;
+    EXPECT_EQ(control.picture, nullptr);
+    EXPECT_EQ(control.width, 33);
+  }
+}
+
+TEST_F(LoadPictureTest, AnEmptyBitmapReplacesThePictureAndKeepsTheSize) {
+  dir.Write("dat/a.bmp", BmpFile(10, 10, 0));
+  dir.Write("dat/empty.bmp", "");
+  ShowCgIn(control, area, "a.bmp");
+  ShowCgIn(control, area, "empty.bmp");
+  ASSERT_NE(control.picture, nullptr);
+  EXPECT_EQ(control.picture->Width(), 0);
+  EXPECT_EQ(control.width, 10);
+  EXPECT_TRUE(control.visible);
+}
+
+TEST_F(LoadPictureTest, CentresTruncatingTowardZero) {
+  const struct {
+    int width, height, left, top;
+  } cases[] = {{640, 480, -216, -176}, {211, 10, -1, 59}, {208, 128, 0, 0}, {1, 1, 103, 63}};
+  for (const auto& c : cases) {
+    dir.Write("dat/p.bmp", BmpFile(c.width, c.height, 0x00FF00));
+    ShowCgIn(control, area, "p.bmp");
+    EXPECT_EQ(control.left, c.left) << c.width;
+    EXPECT_EQ(control.top, c.top) << c.height;
+    EXPECT_TRUE(control.visible);
+  }
+}
+
+TEST_F(LoadPictureTest, AMissingFirstPictureShowsTheEmptyControlCentred) {
+  std::filesystem::create_directories(dir.Path() / "dat" / "folder.bmp");
+  for (const char* name : {"missing.bmp", "folder.bmp"}) {
+    ShowCgIn(control, area, name);
+    EXPECT_EQ(control.picture, nullptr);
+    EXPECT_EQ(control.left, 87);
+    EXPECT_EQ(control.top, 47);
+    EXPECT_TRUE(control.visible);
+  }
+}
+
+TEST_F(LoadPictureTest, AMissingFileKeepsAndRecentresThePreviousPicture) {
+  dir.Write("dat/a.bmp", BmpFile(20, 30, 0));
+  ShowCgIn(control, area, "a.bmp");
+  const auto before = control.picture;
+  control.left = 0;
+  ShowCgIn(control, area, "gone.jpg");
+  EXPECT_EQ(control.picture, before);
+  EXPECT_EQ(control.left, 94);
+}
+
+TEST_F(LoadPictureTest, ShowCgWorksOnTheEngineControlsAndAnEmptyNameOnlyHides) {
+  dir.Write("dat/a.bmp", BmpFile(20, 30, 0));
+  Engine.CgImage = &control;
+  Engine.CgArea = &area;
+  ShowCg("a.bmp");
+  EXPECT_TRUE(control.visible);
+  EXPECT_EQ(control.left, 94);
+  ShowCg("");
+  EXPECT_FALSE(control.visible);
+  EXPECT_NE(control.picture, nullptr);
+  Engine.CgImage = nullptr;
+  Engine.CgArea = nullptr;
+}
+
+}  // namespace
+}  // namespace vor

@@ -1,0 +1,96 @@
+#include "tests/support/media_fixtures.h"
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include <jpeglib.h>
+
+#include "tests/support/temp_dir.h"
+
+namespace vor::test {
+namespace {
+
+void Put16(std::string& s, std::uint32_t v) {
+  s += static_cast<char>(v & 0xFF);
+  s += static_cast<char>(v >> 8 & 0xFF);
+}
+void Put32(std::string& s, std::uint32_t v) {
+  Put16(s, v & 0xFFFF);
+  Put16(s, v >> 16);
+}
+
+}  // namespace
+
+std::string BmpFile(int width, int height, std::uint32_t colour) {
+  const std::uint32_t stride = (static_cast<std::uint32_t>(width) * 3 + 3) / 4 * 4;
+  const std::uint32_t bits = stride * static_cast<std::uint32_t>(height);
+  std::string s = "BM";
+  Put32(s, 54 + bits);
+  Put32(s, 0);
+  Put32(s, 54);
+  Put32(s, 40);
+  Put32(s, static_cast<std::uint32_t>(width));
+  Put32(s, static_cast<std::uint32_t>(height));
+  Put16(s, 1);
+  Put16(s, 24);
+  for (int i = 0; i < 6; ++i) Put32(s, 0);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      s += static_cast<char>(colour & 0xFF);
+      s += static_cast<char>(colour >> 8 & 0xFF);
+      s += static_cast<char>(colour >> 16 & 0xFF);
+    }
+    s.append(stride - static_cast<std::uint32_t>(width) * 3, '\0');
+  }
+  return s;
+}
+
+std::string JpegFile(int width, int height, bool gray) {
+  jpeg_compress_struct info{};
+  jpeg_error_mgr errors{};
+  info.err = jpeg_std_error(&errors);
+  jpeg_create_compress(&info);
+  unsigned char* buffer = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&info, &buffer, &size);
+  info.image_width = static_cast<JDIMENSION>(width);
+  info.image_height = static_cast<JDIMENSION>(height);
+  info.input_components = gray ? 1 : 3;
+  info.in_color_space = gray ? JCS_GRAYSCALE : JCS_RGB;
+  jpeg_set_defaults(&info);
+  jpeg_set_quality(&info, 90, TRUE);
+  jpeg_start_compress(&info, TRUE);
+  std::vector<JSAMPLE> row(static_cast<std::size_t>(width) * static_cast<std::size_t>(info.input_components));
+  while (info.next_scanline < info.image_height) {
+    const int y = static_cast<int>(info.next_scanline);
+    for (int x = 0; x < width; ++x) {
+      if (gray) {
+        row[static_cast<std::size_t>(x)] = static_cast<JSAMPLE>((x + y) * 255 / (width + height));
+      } else {
+        row[static_cast<std::size_t>(x) * 3] = static_cast<JSAMPLE>(x * 255 / width);
+        row[static_cast<std::size_t>(x) * 3 + 1] = static_cast<JSAMPLE>(y * 255 / height);
+        row[static_cast<std::size_t>(x) * 3 + 2] = 128;
+      }
+    }
+    JSAMPROW p = row.data();
+    jpeg_write_scanlines(&info, &p, 1);
+  }
+  jpeg_finish_compress(&info);
+  jpeg_destroy_compress(&info);
+  std::string file(reinterpret_cast<const char*>(buffer), size);
+  std::free(buffer);
+  return file;
+}
+
+std::string CorpusFile(const std::string& relative) {
+  const std::filesystem::path path = TestData(relative);
+  if (path.empty()) return {};
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream all;
+  all << in.rdbuf();
+  return all.str();
+}
+
+}  // namespace vor::test
