@@ -74,15 +74,15 @@ wait_player_exit() {
 
 # Client coordinates of the window.
 click_at() {  # x y [button]
-  xdotool mousemove --sync $((ORIGIN_X + $1)) $((ORIGIN_Y + $2)) click "${3:-1}"
+  xdotool mousemove $((ORIGIN_X + $1)) $((ORIGIN_Y + $2)) click "${3:-1}"
   sleep 0.6  # longer than the double-click interval, and the automatic step
 }
 double_click_at() {
-  xdotool mousemove --sync $((ORIGIN_X + $1)) $((ORIGIN_Y + $2)) click --repeat 2 --delay 60 1
+  xdotool mousemove $((ORIGIN_X + $1)) $((ORIGIN_Y + $2)) click --repeat 2 --delay 60 1
   sleep 0.6
 }
 move_to() {
-  xdotool mousemove --sync $((ORIGIN_X + $1)) $((ORIGIN_Y + $2))
+  xdotool mousemove $((ORIGIN_X + $1)) $((ORIGIN_Y + $2))
   sleep 0.3
 }
 
