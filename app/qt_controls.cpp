@@ -7,6 +7,7 @@
 
 #include "app/error_report.h"
 #include "app/label_text.h"
+#include "app/trace.h"
 #include "platform/code_page.h"
 
 namespace vor {
@@ -45,6 +46,7 @@ void WidgetControl::SetFontColor(Rgb color) {
 void WidgetControl::OnPress(QMouseEvent* event) {
   event->accept();
   if (event->button() == Qt::LeftButton) leftPressed_ = true;
+  Trace("press", qPrintable(widget_.objectName()));
 }
 
 void WidgetControl::OnRelease(QMouseEvent* event) {
@@ -100,6 +102,7 @@ LabelWidget::LabelWidget(QWidget* parent, Qt::Alignment horizontal)
 }
 
 void LabelWidget::paintEvent(QPaintEvent*) {
+  Trace("paint", qPrintable(objectName()));
   QPainter painter(this);
   painter.fillRect(rect(), ToQColor(Color()));
   painter.setPen(ToQColor(FontColor()));

@@ -13,7 +13,7 @@ WORK=$(mktemp -d)
 XVFB_PID=
 PLAYER_PID=
 cleanup() {
-  [ -n "$PLAYER_PID" ] && kill "$PLAYER_PID" 2>/dev/null || true
+  [ -n "$PLAYER_PID" ] && kill -9 "$PLAYER_PID" 2>/dev/null || true
   [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
   [ -n "${KEEP_WORK:-}" ] && echo "kept $WORK" || rm -rf "$WORK"
 }
