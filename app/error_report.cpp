@@ -1,0 +1,42 @@
+#include "app/error_report.h"
+
+#include <QMessageBox>
+#include <QString>
+
+namespace vor {
+
+namespace {
+
+// The last code point of UTF-8 text; 0 for empty text.
+char32_t LastCodePoint(std::string_view utf8) {
+  if (utf8.empty()) return 0;
+  std::size_t start = utf8.size() - 1;
+  while (start > 0 && (static_cast<unsigned char>(utf8[start]) & 0xC0) == 0x80) --start;
+  const QString last = QString::fromUtf8(utf8.data() + start, static_cast<qsizetype>(utf8.size() - start));
+  const auto codePoints = last.toUcs4();
+  return codePoints.isEmpty() ? 0 : codePoints.front();
+}
+
+}  // namespace
+
+std::string ErrorReportText(std::string_view messageUtf8) {
+  std::string text(messageUtf8);
+  if (LastCodePoint(messageUtf8) > U'.') text += '.';
+  return text;
+}
+
+void ShowErrorReport(const std::exception& error) {
+  QMessageBox box(QMessageBox::Critical, QString::fromUtf8(kApplicationTitle),
+                  QString::fromStdString(ErrorReportText(error.what())), QMessageBox::Ok);
+  box.exec();
+}
+
+void Guarded(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const std::exception& e) {
+    ShowErrorReport(e);
+  }
+}
+
+}  // namespace vor

@@ -1,0 +1,24 @@
+// The standard error report: how an error that escapes a handler or a slot action is
+// shown before the program goes on.
+#pragma once
+
+#include <exception>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace vor {
+
+// The caption of error reports and the name the desktop lists the program under.
+inline constexpr const char* kApplicationTitle = "v_or";
+
+// The message with "." appended when its last character sorts after ".".
+std::string ErrorReportText(std::string_view messageUtf8);
+
+// A modal box: error icon, OK, captioned with the application title.
+void ShowErrorReport(const std::exception& error);
+
+// Runs `action`; an error it raises is reported and goes no further.
+void Guarded(const std::function<void()>& action);
+
+}  // namespace vor

@@ -1,0 +1,198 @@
+#include "app/qt_controls.h"
+
+#include <QContextMenuEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTimer>
+
+#include "app/error_report.h"
+#include "app/label_text.h"
+#include "app/trace.h"
+#include "platform/code_page.h"
+
+namespace vor {
+
+QColor ToQColor(Rgb rgb) { return QColor::fromRgb(static_cast<QRgb>(0xFF000000u | (rgb & 0xFFFFFFu))); }
+
+// --- WidgetControl ---
+
+void WidgetControl::SetCaption(const std::string& bytes) {
+  caption_ = bytes;
+  display_ = QString::fromStdString(platform::SjisToUtf8(bytes));
+  ShowCaption();
+}
+
+void WidgetControl::SetVisible(bool visible) {
+  visible_ = visible;
+  widget_.setVisible(visible);
+}
+
+Rgb WidgetControl::Color() const {
+  if (color_) return *color_;
+  const auto* parent = dynamic_cast<const Control*>(widget_.parentWidget());
+  return parent != nullptr ? parent->Color() : 0xFFFFFF;
+}
+
+void WidgetControl::SetColor(Rgb color) {
+  color_ = color & 0xFFFFFFu;
+  widget_.update();
+}
+
+void WidgetControl::SetFontColor(Rgb color) {
+  fontColor_ = color & 0xFFFFFFu;
+  widget_.update();
+}
+
+void WidgetControl::OnPress(QMouseEvent* event) {
+  event->accept();
+  if (event->button() == Qt::LeftButton) leftPressed_ = true;
+  Trace("press", qPrintable(widget_.objectName()));
+}
+
+void WidgetControl::OnRelease(QMouseEvent* event) {
+  event->accept();
+  if (event->button() != Qt::LeftButton) return;
+  const bool wasPressed = leftPressed_;
+  leftPressed_ = false;
+  if (wasPressed && widget_.rect().contains(event->position().toPoint()) && handlers.click) handlers.click();
+}
+
+void WidgetControl::OnDoubleClick(QMouseEvent* event) {
+  event->accept();
+  if (event->button() != Qt::LeftButton) return;
+  leftPressed_ = false;
+  if (handlers.doubleClick) handlers.doubleClick();
+}
+
+void WidgetControl::OnMove(QMouseEvent* event) {
+  event->accept();
+  if (handlers.mouseMove) handlers.mouseMove();
+}
+
+void WidgetControl::OnContextMenu(QContextMenuEvent* event) {
+  event->accept();
+  if (handlers.contextPopup) handlers.contextPopup();
+}
+
+// --- PanelWidget ---
+
+PanelWidget::PanelWidget(QWidget* parent, bool loweredBevel)
+    : QWidget(parent), WidgetControl(static_cast<QWidget&>(*this)), loweredBevel_(loweredBevel) {
+  setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void PanelWidget::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.fillRect(rect(), ToQColor(Color()));
+  if (!loweredBevel_) return;
+  const int right = width() - 1, bottom = height() - 1;
+  painter.setPen(QColor(0xA0, 0xA0, 0xA0));  // button shadow: top and left
+  painter.drawLine(0, 0, right, 0);
+  painter.drawLine(0, 0, 0, bottom);
+  painter.setPen(Qt::white);  // button highlight: bottom and right
+  painter.drawLine(0, bottom, right, bottom);
+  painter.drawLine(right, 0, right, bottom);
+}
+
+// --- LabelWidget ---
+
+LabelWidget::LabelWidget(QWidget* parent, Qt::Alignment horizontal)
+    : QWidget(parent), WidgetControl(static_cast<QWidget&>(*this)), horizontal_(horizontal) {
+  setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void LabelWidget::paintEvent(QPaintEvent*) {
+  Trace("paint", qPrintable(objectName()));
+  QPainter painter(this);
+  painter.fillRect(rect(), ToQColor(Color()));
+  painter.setPen(ToQColor(FontColor()));
+  QFont plain = font();
+  QFont underlined = plain;
+  underlined.setUnderline(true);
+  const QFontMetrics metrics(plain);
+  int y = 0;
+  for (const QString& raw : SplitLabelLines(DisplayCaption())) {
+    const LabelLine line = ApplyAcceleratorPrefix(raw);
+    int x = 0;
+    if (horizontal_ & Qt::AlignHCenter) x = (width() - metrics.horizontalAdvance(line.text)) / 2;
+    // Runs of equal underlining are drawn in one go so that kerning stays as measured.
+    qsizetype start = 0;
+    while (start < line.text.size()) {
+      qsizetype end = start;
+      while (end < line.text.size() && line.underlined[static_cast<std::size_t>(end)] ==
+                                           line.underlined[static_cast<std::size_t>(start)])
+        ++end;
+      const QString run = line.text.mid(start, end - start);
+      painter.setFont(line.underlined[static_cast<std::size_t>(start)] ? underlined : plain);
+      painter.drawText(x, y + metrics.ascent(), run);
+      x += metrics.horizontalAdvance(run);
+      start = end;
+    }
+    y += metrics.height();
+  }
+}
+
+// --- PictureWidget ---
+
+QImage ToQImage(const Image& image, bool transparent) {
+  if (image.width <= 0 || image.height <= 0) return {};
+  QImage out(image.width, image.height, transparent ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+  for (int y = 0; y < image.height; ++y) {
+    auto* row = reinterpret_cast<QRgb*>(out.scanLine(y));
+    for (int x = 0; x < image.width; ++x) {
+      const std::uint32_t pixel = image.PixelAt(x, y);
+      row[x] = transparent ? pixel : (0xFF000000u | pixel);
+    }
+  }
+  return out;
+}
+
+PictureWidget::PictureWidget(QWidget* parent)
+    : QWidget(parent), WidgetControl(static_cast<QWidget&>(*this)) {
+  reportDrawError = [this](const std::exception& e) {
+    // Never open a modal box inside a paint: report once the paint is over.
+    const std::string message = e.what();
+    QTimer::singleShot(0, this, [message] { ShowErrorReport(std::runtime_error(message)); });
+  };
+}
+
+void PictureWidget::SetPicture(std::shared_ptr<Picture> picture) {
+  picture_ = std::move(picture);
+  image_ = QImage();
+  prepared_ = false;
+  update();
+}
+
+void PictureWidget::Prepare() {
+  if (prepared_) return;
+  prepared_ = true;
+  if (!picture_) return;
+  try {
+    image_ = ToQImage(picture_->Draw(), picture_->Transparent());
+  } catch (const std::exception& e) {
+    reportDrawError(e);
+    // Later draws raise nothing and hand back what was decoded before the error.
+    try {
+      image_ = ToQImage(picture_->Draw(), picture_->Transparent());
+    } catch (const std::exception&) {
+      image_ = QImage();
+    }
+  }
+}
+
+void PictureWidget::paintEvent(QPaintEvent*) {
+  Prepare();
+  if (image_.isNull()) return;
+  QPainter painter(this);
+  painter.drawImage(0, 0, image_);
+}
+
+// --- ButtonWidget ---
+
+ButtonWidget::ButtonWidget(QWidget* parent) : QPushButton(parent), WidgetControl(static_cast<QWidget&>(*this)) {
+  connect(this, &QPushButton::clicked, this, [this] {
+    if (handlers.click) handlers.click();
+  });
+}
+
+}  // namespace vor

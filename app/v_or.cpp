@@ -1,0 +1,42 @@
+// Program start and end: the toolkit, the window and its creation, the run until
+// termination, then the window and the engine go away.
+#include <QApplication>
+#include <QScreen>
+
+#include "app/error_report.h"
+#include "app/my_time.h"
+#include "app/qt_application.h"
+#include "app/unit1.h"
+#include "engine/application.h"
+#include "engine/unit_zq.h"
+#include "media/my_cg.h"
+#include "platform/audio_device.h"
+
+int main(int argc, char* argv[]) {
+  // The window is laid out in device pixels at 96 dpi; nothing is rescaled.
+  if (qEnvironmentVariableIsEmpty("QT_ENABLE_HIGHDPI_SCALING")) qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+  QApplication toolkit(argc, argv);
+  QApplication::setApplicationName(QString::fromUtf8(vor::kApplicationTitle));
+  QApplication::setDesktopFileName(QStringLiteral("v_or"));
+  QApplication::setWindowIcon(QIcon(QStringLiteral(":/v_or.png")));
+  // Only a termination request ends the program, not the last window closing.
+  QApplication::setQuitOnLastWindowClosed(false);
+  if (QScreen* screen = QGuiApplication::primaryScreen()) vor::SetDisplayBitsPerPixel(screen->depth());
+
+  vor::QtApplication application;
+  vor::SetApplication(&application);
+  vor::SetMainLoopPlatform(&application, [](const std::exception& e) { vor::ShowErrorReport(e); });
+  {
+    vor::TForm1 form1;
+    form1.show();
+    // The toolkit's dispatch until the first paint starts the main loop, which then
+    // runs until termination; what is left here only sees the request delivered.
+    while (!application.Terminated())
+      QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+  }
+  vor::ReleaseEngine();
+  vor::platform::ShutdownAudio();
+  vor::SetMainLoopPlatform(nullptr, {});
+  vor::SetApplication(nullptr);
+  return 0;
+}
