@@ -18,6 +18,9 @@ DeviceState g_state = DeviceState::NotTried;
 int g_sampleRate = kSampleRate;
 
 bool TryOpen() {
+  // SDL would turn SIGINT and SIGTERM into quit events that nobody here reads, and
+  // the player could then no longer be ended by a signal.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
   // A fixed format (no allowed changes): SDL converts for the hardware, and the music
   // renderer can count on 16-bit stereo.

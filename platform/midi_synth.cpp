@@ -62,8 +62,13 @@ MidiSynth::MidiSynth(int sampleRate, const std::string& soundFont) : impl_(std::
   fluid_settings_setnum(impl_->settings, "synth.sample-rate", sampleRate);
   // The caller serialises all access; fluidsynth's own lock would only cost time.
   fluid_settings_setint(impl_->settings, "synth.threadsafe-api", 0);
+  // Background music for a small window: the chorus costs a good share of the CPU
+  // time and adds little; only the samples of the instruments a piece uses are loaded.
+  fluid_settings_setint(impl_->settings, "synth.chorus.active", 0);
+  fluid_settings_setint(impl_->settings, "synth.dynamic-sample-loading", 1);
   impl_->synth = new_fluid_synth(impl_->settings);
   if (!impl_->synth) return;
+  fluid_synth_set_interp_method(impl_->synth, -1, FLUID_INTERP_LINEAR);
   impl_->hasSoundFont = fluid_synth_sfload(impl_->synth, soundFont.c_str(), 1) != FLUID_FAILED;
 }
 
