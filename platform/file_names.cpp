@@ -130,7 +130,7 @@ Resolution Resolve(std::string_view storyName) {
   for (std::size_t i = 0; i < parts.size(); ++i) {
     const std::string& part = parts[i];
     if (i == 0 && part.empty() && parts.size() > 1) {  // an absolute path
-      folder = "/";
+      folder.assign(1, '/');
       continue;
     }
     std::optional<std::string> entry;
