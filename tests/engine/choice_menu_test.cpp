@@ -48,7 +48,7 @@ TEST_F(ChoiceMenuTest, CaptionsAndTargetsAsWritten) {
 }
 
 TEST_F(ChoiceMenuTest, LinesThatAreNoChoice) {
-  for (const std::string& line : {"Ask her@", "Wait@@here", "It is raining.", "\x81\x40\x81\x40"}) {
+  for (const std::string& line : std::vector<std::string>{"Ask her@", "Wait@@here", "It is raining.", "\x81\x40\x81\x40"}) {
     LoadStory({line});
     ResetEngine();
     AdvanceScript();

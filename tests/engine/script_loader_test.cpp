@@ -53,7 +53,7 @@ TEST_F(ScriptLoaderTest, WorkedExample) {
 
 TEST_F(ScriptLoaderTest, TokensSplitAtSpacesTabsAndFullWidthSpaces) {
   TokenArray tokens;
-  for (const std::string& line : {"#cg\tpic.bmp", "#Cg\x81\x40pic.bmp", "  #CG   pic.bmp  extra "}) {
+  for (const std::string& line : std::vector<std::string>{"#cg\tpic.bmp", "#Cg\x81\x40pic.bmp", "  #CG   pic.bmp  extra "}) {
     EXPECT_TRUE(FirstTokenIs(line, "#Cg", tokens)) << line;
     EXPECT_EQ(tokens[1], "pic.bmp") << line;
   }
