@@ -77,7 +77,7 @@ void WidgetControl::OnContextMenu(QContextMenuEvent* event) {
 // --- PanelWidget ---
 
 PanelWidget::PanelWidget(QWidget* parent, bool loweredBevel)
-    : QWidget(parent), WidgetControl(static_cast<QWidget&>(*this)), loweredBevel_(loweredBevel) {
+    : MouseWidget(parent), loweredBevel_(loweredBevel) {
   setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
@@ -97,7 +97,7 @@ void PanelWidget::paintEvent(QPaintEvent*) {
 // --- LabelWidget ---
 
 LabelWidget::LabelWidget(QWidget* parent, Qt::Alignment horizontal)
-    : QWidget(parent), WidgetControl(static_cast<QWidget&>(*this)), horizontal_(horizontal) {
+    : MouseWidget(parent), horizontal_(horizontal) {
   setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
@@ -147,8 +147,7 @@ QImage ToQImage(const Image& image, bool transparent) {
   return out;
 }
 
-PictureWidget::PictureWidget(QWidget* parent)
-    : QWidget(parent), WidgetControl(static_cast<QWidget&>(*this)) {
+PictureWidget::PictureWidget(QWidget* parent) : MouseWidget(parent) {
   reportDrawError = [this](const std::exception& e) {
     // Never open a modal box inside a paint: report once the paint is over.
     const std::string message = e.what();

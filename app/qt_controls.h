@@ -77,18 +77,26 @@ class WidgetControl : public virtual Control {
 
 QColor ToQColor(Rgb rgb);
 
-// A panel: background in its colour, optionally a lowered outer bevel.
-class PanelWidget : public QWidget, public WidgetControl {
+// A plain widget whose mouse events go to its control's handlers.
+class MouseWidget : public QWidget, public WidgetControl {
  public:
-  PanelWidget(QWidget* parent, bool loweredBevel);
+  explicit MouseWidget(QWidget* parent) : QWidget(parent), WidgetControl(static_cast<QWidget&>(*this)) {}
 
  protected:
-  void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* e) override { OnPress(e); }
   void mouseReleaseEvent(QMouseEvent* e) override { OnRelease(e); }
   void mouseDoubleClickEvent(QMouseEvent* e) override { OnDoubleClick(e); }
   void mouseMoveEvent(QMouseEvent* e) override { OnMove(e); }
   void contextMenuEvent(QContextMenuEvent* e) override { OnContextMenu(e); }
+};
+
+// A panel: background in its colour, optionally a lowered outer bevel.
+class PanelWidget : public MouseWidget {
+ public:
+  PanelWidget(QWidget* parent, bool loweredBevel);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   bool loweredBevel_;
@@ -96,17 +104,12 @@ class PanelWidget : public QWidget, public WidgetControl {
 
 // An opaque label that draws its caption itself, so that "&" prefixes, "\r\n" breaks
 // and its background come out exactly.
-class LabelWidget : public QWidget, public WidgetControl {
+class LabelWidget : public MouseWidget {
  public:
   LabelWidget(QWidget* parent, Qt::Alignment horizontal);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
-  void mousePressEvent(QMouseEvent* e) override { OnPress(e); }
-  void mouseReleaseEvent(QMouseEvent* e) override { OnRelease(e); }
-  void mouseDoubleClickEvent(QMouseEvent* e) override { OnDoubleClick(e); }
-  void mouseMoveEvent(QMouseEvent* e) override { OnMove(e); }
-  void contextMenuEvent(QContextMenuEvent* e) override { OnContextMenu(e); }
 
  private:
   Qt::Alignment horizontal_;
@@ -114,7 +117,7 @@ class LabelWidget : public QWidget, public WidgetControl {
 
 // The picture control: draws its picture unscaled from its top-left corner and leaves
 // the rest to its parent.
-class PictureWidget : public QWidget, public WidgetControl, public PictureControl {
+class PictureWidget : public MouseWidget, public PictureControl {
  public:
   explicit PictureWidget(QWidget* parent);
 
@@ -126,11 +129,6 @@ class PictureWidget : public QWidget, public WidgetControl, public PictureContro
 
  protected:
   void paintEvent(QPaintEvent* event) override;
-  void mousePressEvent(QMouseEvent* e) override { OnPress(e); }
-  void mouseReleaseEvent(QMouseEvent* e) override { OnRelease(e); }
-  void mouseDoubleClickEvent(QMouseEvent* e) override { OnDoubleClick(e); }
-  void mouseMoveEvent(QMouseEvent* e) override { OnMove(e); }
-  void contextMenuEvent(QContextMenuEvent* e) override { OnContextMenu(e); }
 
  private:
   void Prepare();
