@@ -1,7 +1,5 @@
 #include "media/my_cg.h"
 
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <vector>
 
@@ -14,6 +12,7 @@
 #include "media/metafile_decoder.h"
 #include "media/picture_messages.h"
 #include "platform/code_page.h"
+#include "platform/file_io.h"
 #include "platform/file_names.h"
 
 namespace vor {
@@ -52,12 +51,10 @@ std::string UnknownExtensionMessage(const std::string& extension) {
   return message;
 }
 
-std::vector<std::uint8_t> ReadWholeFile(const std::string& path) {
-  std::ifstream in(platform::ResolveFileName(path), std::ios::binary);
-  if (!in) throw InOutError(InOutError::kAccessDenied);
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw PictureError(messages::kStreamReadError);
-  return bytes;
+std::vector<std::uint8_t> ReadPictureBytes(const std::string& path) {
+  std::string data;
+  if (const int code = platform::ReadWholeFile(platform::ResolveFileName(path), data)) throw InOutError(code);
+  return std::vector<std::uint8_t>(data.begin(), data.end());
 }
 
 std::shared_ptr<Picture> DecodePicture(PictureFormat format, std::vector<std::uint8_t> bytes) {
@@ -94,7 +91,7 @@ void LoadPictureFile(PictureControl& control, const std::string& path) {
   const std::string extension = PictureExtension(path);
   const std::optional<PictureFormat> format = FindFormat(extension);
   if (!format) throw PictureError(UnknownExtensionMessage(extension));
-  std::shared_ptr<Picture> picture = DecodePicture(*format, ReadWholeFile(path));
+  std::shared_ptr<Picture> picture = DecodePicture(*format, ReadPictureBytes(path));
   const int width = picture->Width(), height = picture->Height();
   control.SetPicture(std::move(picture));
   if (width > 0 && height > 0) {
