@@ -5,14 +5,13 @@
 
 #include <algorithm>
 #include <chrono>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <vector>
 
 #include "platform/audio_device.h"
+#include "platform/file_io.h"
 #include "platform/midi_sequencer.h"
 #include "platform/midi_synth.h"
 
@@ -71,12 +70,6 @@ void CatchUpWithClock() {
   }
 }
 
-std::optional<std::string> ReadFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return std::nullopt;
-  return std::string(std::istreambuf_iterator<char>(file), {});
-}
-
 // Runs on the user-interface thread before the lock is taken: making the synthesiser
 // loads the SoundFont, and hooking into the mixer takes the device's lock.
 bool PrepareDevice() {
@@ -98,9 +91,9 @@ bool PrepareDevice() {
 }  // namespace
 
 int MusicOpen(const std::string& path) {
-  const std::optional<std::string> bytes = ReadFile(path);
-  if (!bytes) return kMciFileNotFound;
-  std::optional<MidiPiece> piece = ParseStandardMidiFile(*bytes);
+  std::string bytes;
+  if (ReadWholeFile(path, bytes) != 0) return kMciFileNotFound;
+  std::optional<MidiPiece> piece = ParseStandardMidiFile(bytes);
   if (!piece) return kMciInvalidFile;
   auto shared = std::make_shared<const MidiPiece>(std::move(*piece));
 
