@@ -63,8 +63,11 @@ MidiSynth::MidiSynth(int sampleRate, const std::string& soundFont) : impl_(std::
   // The caller serialises all access; fluidsynth's own lock would only cost time.
   fluid_settings_setint(impl_->settings, "synth.threadsafe-api", 0);
   // Background music for a small window: the chorus costs a good share of the CPU
-  // time and adds little; only the samples of the instruments a piece uses are loaded.
+  // time and adds little; 64 voices are well above the 24 that General MIDI asks of a
+  // synthesiser and keep the voice tables small; only the samples of the instruments a
+  // piece uses are loaded.
   fluid_settings_setint(impl_->settings, "synth.chorus.active", 0);
+  fluid_settings_setint(impl_->settings, "synth.polyphony", 64);
   fluid_settings_setint(impl_->settings, "synth.dynamic-sample-loading", 1);
   impl_->synth = new_fluid_synth(impl_->settings);
   if (!impl_->synth) return;
