@@ -24,6 +24,16 @@ std::int32_t LeftColumnCount() { return (Engine.LastChoiceIndex + 1) / 2; }
 
 }  // namespace
 
+void HideChoices() {
+  for (std::int32_t k = 0; k <= Engine.LastChoiceIndex; ++k) {
+    Control* label = ChoiceLabel(k);
+    label->SetVisible(false);
+    ShowNormal(label);
+    if (k < LeftColumnCount()) label->SetWidth(Engine.WideChoiceWidth);
+  }
+  Engine.HighlightedChoice = -1;
+}
+
 bool ShowChoices() {
   std::int32_t n = 0;
   TokenArray pieces;

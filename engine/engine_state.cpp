@@ -31,20 +31,6 @@ void BindEngine(Control* messageLabel, PictureControl* cgImage, std::span<Contro
   for (std::size_t i = 0; i < Engine.LoadButtons.size(); ++i) Engine.LoadButtons[i] = At(loadButtons, static_cast<long long>(i));
 }
 
-void HideChoices() {
-  const Rgb background = Engine.MessageLabel->Color();
-  const Rgb text = Engine.MessageLabel->FontColor();
-  const std::int32_t leftColumn = (Engine.LastChoiceIndex + 1) / 2;
-  for (std::int32_t k = 0; k <= Engine.LastChoiceIndex; ++k) {
-    Control* label = At(Engine.ChoiceLabels, k);
-    label->SetVisible(false);
-    label->SetColor(background);
-    label->SetFontColor(text);
-    if (k < leftColumn) label->SetWidth(Engine.WideChoiceWidth);
-  }
-  Engine.HighlightedChoice = -1;
-}
-
 void ResetEngine() {
   HideChoices();
   Engine.MessageLineCount = 0;
