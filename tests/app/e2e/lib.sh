@@ -45,15 +45,27 @@ make_story() {
   printf '%s\r\n' "$@" | iconv -f UTF-8 -t CP932 >"$STORY/dat/1.txt"
 }
 
-start_player() {
-  (cd "$STORY" && exec "$VOR") >"$WORK/player.log" 2>&1 &
-  PLAYER_PID=$!
-  WINDOW=
+# Prints the first visible window that `xdotool search` finds with these arguments,
+# waiting up to 5 s; prints nothing when none comes.
+wait_for_window() {
+  local found=
   for _ in $(seq 100); do
-    WINDOW=$(xdotool search --onlyvisible --classname '^v_or$' 2>/dev/null | head -n1 || true)
-    [ -n "$WINDOW" ] && break
+    found=$(xdotool search --onlyvisible "$@" 2>/dev/null | head -n1 || true)
+    [ -n "$found" ] && break
     sleep 0.05
   done
+  echo "$found"
+}
+
+# Starts the player in $STORY.
+launch_player() {
+  (cd "$STORY" && exec "$VOR") >"$WORK/player.log" 2>&1 &
+  PLAYER_PID=$!
+}
+
+start_player() {
+  launch_player
+  WINDOW=$(wait_for_window --classname '^v_or$')
   [ -n "$WINDOW" ] || fail "no player window"
   ORIGIN_X=$(xwininfo -id "$WINDOW" | awk '/Absolute upper-left X/ {print $4}')
   ORIGIN_Y=$(xwininfo -id "$WINDOW" | awk '/Absolute upper-left Y/ {print $4}')

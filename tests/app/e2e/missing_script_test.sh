@@ -5,14 +5,8 @@ source "$(dirname "$0")/lib.sh" "$@"
 start_x
 STORY="$WORK/empty"
 mkdir -p "$STORY"
-(cd "$STORY" && exec "$VOR") >"$WORK/player.log" 2>&1 &
-PLAYER_PID=$!
-box=
-for _ in $(seq 100); do
-  box=$(xdotool search --onlyvisible --name '^ZQ$' 2>/dev/null | head -n1 || true)
-  [ -n "$box" ] && break
-  sleep 0.05
-done
+launch_player
+box=$(wait_for_window --name '^ZQ$')
 [ -n "$box" ] || fail "no ZQ box"
 sleep 0.3
 xdotool windowfocus --sync "$box" key Return
