@@ -43,6 +43,10 @@ void PrintFindings(const std::string& fileName, const vor::check::Findings& find
 
 int CheckFolder() {
   const vor::check::CheckReport report = vor::check::CheckStory();
+  if (report.readable)
+    std::cout << vor::check::kStoryDisplayName << ": note: read as " << vor::ScriptEncodingName(report.encoding)
+              << (report.encoding == vor::ScriptEncoding::ShiftJis ? "" : ", checked as the Shift-JIS it loads as")
+              << '\n';
   PrintFindings(vor::check::kStoryDisplayName, report.findings);
   return report.ExitCode();
 }

@@ -196,6 +196,7 @@ CheckReport CheckStory() {
     return report;
   }
   report.readable = true;
+  report.encoding = loaded.encoding;
   CheckLoadLimits(loaded.fileLines, report.findings);
   CheckCodePage(loaded.fileLines, report.findings);
   CheckEarlyEnd(loaded.data, loaded.fileLines.size(), report.findings);

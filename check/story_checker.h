@@ -3,12 +3,14 @@
 #pragma once
 
 #include "check/findings.h"
+#include "engine/script_encoding.h"
 
 namespace vor::check {
 
 struct CheckReport {
   Findings findings;
   bool readable = false;
+  ScriptEncoding encoding = ScriptEncoding::ShiftJis;  // when readable
   // 0 without errors, 1 with errors, 2 when the story cannot be read at all.
   int ExitCode() const;
 };

@@ -5,9 +5,8 @@
 #include "engine/application.h"
 #include "engine/errors.h"
 #include "engine/plain_controls.h"
+#include "engine/script_encoding.h"
 #include "engine/unit_zq.h"
-#include "platform/file_io.h"
-#include "platform/file_names.h"
 
 namespace vor::check {
 namespace {
@@ -131,9 +130,14 @@ LoadedStory LoadStory() {
     loaded.problem = std::string("the story cannot be read (") + error.what() + ")";
     return loaded;
   }
-  if (const int code = platform::ReadWholeFile(platform::ResolveFileName(kScriptFileName), loaded.data)) {
+  // The lines are looked at in the bytes the loader works on: Shift-JIS.
+  try {
+    ScriptBytes script = ReadScriptFile(kScriptFileName);
+    loaded.data = std::move(script.shiftJis);
+    loaded.encoding = script.encoding;
+  } catch (const Error& error) {
     loaded.outcome = LoadOutcome::Unreadable;
-    loaded.problem = "the story cannot be read (" + InOutError::MessageFor(code) + ")";
+    loaded.problem = std::string("the story cannot be read (") + error.what() + ")";
     return loaded;
   }
   loaded.fileLines = SplitScriptLines(loaded.data);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/line_rules.h"
+#include "engine/script_encoding.h"
 
 namespace vor::check {
 
@@ -82,7 +83,8 @@ struct LoadedStory {
   LoadOutcome outcome = LoadOutcome::Unreadable;
   std::string problem;                 // UTF-8, when not loaded
   std::vector<std::string> fileLines;  // the file's lines as the loader splits them
-  std::string data;                    // the file's bytes
+  std::string data;                    // the file's bytes, in Shift-JIS as loaded
+  ScriptEncoding encoding = ScriptEncoding::ShiftJis;  // what the file was written in
   std::optional<Story> story;          // when loaded
 };
 
