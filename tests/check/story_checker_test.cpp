@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -128,6 +129,24 @@ TEST(Checker, MissingStoryCannotBeRead) {
   EXPECT_EQ(Lines(report).size(), 1u);
 }
 
+TEST(Checker, UnicodeStoryIsCheckedAsTheShiftJisItLoadsAs) {
+  TempDir dir;
+  dir.Write("dat/1.txt", Story({"\x82\xa0", "#Goto @\x82\xc8\x82\xb5"}));
+  const CheckReport shiftJis = CheckStory();
+  dir.Write("dat/1.txt", Story({"あ", "#Goto @なし"}));
+  const CheckReport utf8 = CheckStory();
+  EXPECT_EQ(shiftJis.encoding, ScriptEncoding::ShiftJis);
+  EXPECT_EQ(utf8.encoding, ScriptEncoding::Utf8);
+  EXPECT_EQ(Lines(utf8), Lines(shiftJis));
+  EXPECT_EQ(Lines(utf8), std::vector<std::string>{"dat/1.txt:2: error: label \"@なし\" does not exist; the jump does nothing"});
+
+  dir.Write("dat/1.txt", Story({"あ", "€"}));
+  const CheckReport inexpressible = CheckStory();
+  EXPECT_EQ(inexpressible.ExitCode(), 2);
+  ASSERT_EQ(Lines(inexpressible).size(), 1u);
+  EXPECT_NE(Lines(inexpressible)[0].find("2 行目"), std::string::npos) << Lines(inexpressible)[0];
+}
+
 int RunChecker(const std::string& arguments) {
   const int status = std::system((std::string(VOR_CHECK_EXE) + " " + arguments + " >/dev/null 2>&1").c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -146,6 +165,18 @@ TEST(CheckerProgram, ExitStatusTellsTheOutcome) {
   EXPECT_EQ(RunChecker("--help"), 0);
   EXPECT_EQ(RunChecker("--version"), 0);
   EXPECT_EQ(RunChecker("--no-such-option"), 2);
+}
+
+TEST(CheckerProgram, SaysOnceWhichEncodingItRead) {
+  TempDir dir;
+  dir.Write("dat/1.txt", "\xEF\xBB\xBF" + Story({"あ", "い", "う"}));
+  FILE* pipe = ::popen((std::string(VOR_CHECK_EXE) + " " + dir.Path().string()).c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string output;
+  char buffer[256];
+  while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) output += buffer;
+  ::pclose(pipe);
+  EXPECT_EQ(output, "dat/1.txt: note: read as UTF-8 with byte-order mark, checked as the Shift-JIS it loads as\n");
 }
 
 }  // namespace
