@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "engine/application.h"
-#include "engine/errors.h"
+#include "platform/errors.h"
 #include "engine/line_rules.h"
 #include "engine/script_encoding.h"
-#include "engine/unit_zq.h"
+#include "engine/story_engine.h"
 #include "platform/file_names.h"
 
 namespace vor {
