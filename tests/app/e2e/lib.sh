@@ -59,7 +59,14 @@ wait_for_window() {
 
 # Starts the player in $STORY.
 launch_player() {
-  (cd "$STORY" && exec "$VOR") >"$WORK/player.log" 2>&1 &
+  launch_player_in "$STORY"
+}
+
+# Starts the player in folder $1 with the remaining arguments.
+launch_player_in() {
+  local folder=$1
+  shift
+  (cd "$folder" && exec "$VOR" "$@") >"$WORK/player.log" 2>&1 &
   PLAYER_PID=$!
 }
 
