@@ -12,7 +12,7 @@ cp "$STORY/dat/1.txt" "$WORK/森の話/DAT/1.TXT"
 # Waits for the player window, tells whether the player works in folder $1, then ends it.
 expect_playing_in() {
   WINDOW=$(wait_for_window --classname '^v_or$')
-  [ -n "$WINDOW" ] || fail "$2: no player window"
+  [ -n "$WINDOW" ] || fail "$2: no player window; the player said: $(cat "$WORK/player.log")"
   [ "$(readlink "/proc/$PLAYER_PID/cwd")" = "$1" ] ||
     fail "$2: the player works in $(readlink "/proc/$PLAYER_PID/cwd"), not $1"
   sleep 0.3
