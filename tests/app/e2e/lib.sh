@@ -27,8 +27,9 @@ fail() {
 }
 
 start_x() {
-  # Xvfb picks a free display itself and tells which on the given descriptor.
-  Xvfb -displayfd 9 -screen 0 640x480x24 -nolisten tcp 9>"$WORK/display" 2>"$WORK/xvfb.log" &
+  # Xvfb picks a free display itself and tells which on the given descriptor; it keeps
+  # serving between one program and the next (-noreset).
+  Xvfb -displayfd 9 -screen 0 640x480x24 -nolisten tcp -noreset 9>"$WORK/display" 2>"$WORK/xvfb.log" &
   XVFB_PID=$!
   for _ in $(seq 100); do
     [ -s "$WORK/display" ] && break
