@@ -1,8 +1,12 @@
 #include "check/media_check.h"
 
+#include <filesystem>
 #include <map>
 #include <optional>
 
+#include "check/name_folding.h"
+#include "check/picture_diagnosis.h"
+#include "check/window_metrics.h"
 #include "engine/errors.h"
 #include "engine/plain_controls.h"
 #include "media/my_cg.h"
@@ -18,6 +22,7 @@ namespace {
 struct MediaVerdict {
   std::optional<Finding> found;     // a fallback name, or a missing file
   std::optional<Finding> playable;  // what the decoder says
+  std::optional<Finding> shown;     // how much of a picture shows
 };
 
 const char* KindName(CommandWord command) {
@@ -28,15 +33,40 @@ const char* KindName(CommandWord command) {
   }
 }
 
-// The decoder's error, or nothing. JPEG pixels are decoded at the first drawing, so
-// the picture is drawn once here.
-std::optional<std::string> PictureProblem(const std::string& path) {
+std::string Span(int size, int area) {
+  if (size <= area) return "all";
+  const int from = -((area - size) / 2);  // the picture's left or top in the area, negated
+  return std::to_string(from) + "-" + std::to_string(from + area - 1);
+}
+
+// The picture area centres the picture and clips it.
+std::optional<Finding> PictureFit(const std::string& what, int width, int height) {
+  if (width <= window::kPictureAreaWidth && height <= window::kPictureAreaHeight) return std::nullopt;
+  return Finding{0, Severity::Warning,
+                 what + " is " + std::to_string(width) + "x" + std::to_string(height) +
+                     ", larger than the picture area of " + std::to_string(window::kPictureAreaWidth) + "x" +
+                     std::to_string(window::kPictureAreaHeight) + ": only its centre shows (columns " +
+                     Span(width, window::kPictureAreaWidth) + ", rows " + Span(height, window::kPictureAreaHeight) +
+                     ")",
+                 "picture-too-large"};
+}
+
+// The decoder's error, with what the file shows of its cause, or nothing. JPEG pixels
+// are decoded at the first drawing, so the picture is drawn once here.
+std::optional<std::string> PictureProblem(const std::string& path, const std::string& what, MediaVerdict& verdict) {
   try {
     PlainPictureControl control;
     LoadPictureFile(control, path);
-    if (control.picture) control.picture->Draw();
+    if (control.picture) {
+      control.picture->Draw();
+      verdict.shown = PictureFit(what, control.picture->Width(), control.picture->Height());
+    }
   } catch (const Error& error) {
-    return error.what();
+    std::string problem = error.what();
+    std::string bytes;
+    if (platform::ReadWholeFile(platform::ResolveFileName(path), bytes) == 0)
+      if (const auto reason = PictureRejectionReason(bytes, PictureExtension(path))) problem += " (" + *reason + ")";
+    return problem;
   }
   return std::nullopt;
 }
@@ -54,35 +84,53 @@ std::optional<std::string> SoundProblem(const std::string& path) {
   return std::nullopt;
 }
 
+// A name in "dat\\" that differs from the missing one only in letter case or width:
+// the resolver already forgives letter case in ASCII, so what is left is width.
+std::string LikelyMeant(const std::string& path) {
+  const std::string wanted = FoldCaseAndWidth(platform::SjisToUtf8(path.substr(4)));
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(platform::ResolveFileName("dat"), error)) {
+    const std::string name = DiskNameAsUtf8(entry.path().filename().string());
+    if (FoldCaseAndWidth(name) == wanted)
+      return "; did you mean \"dat\\" + name + "\"? file names tell " +
+             HowNamesDiffer(name, platform::SjisToUtf8(path.substr(4))) + " apart";
+  }
+  return "";
+}
+
 MediaVerdict Examine(CommandWord command, const std::string& argument) {
   MediaVerdict verdict;
   const std::string path = "dat\\" + argument;
   const std::string what = std::string(KindName(command)) + " " + Quoted(path);
   switch (platform::HowFound(path)) {
     case platform::NameMatch::Missing:
-      verdict.found = Finding{0, Severity::Error, what + " does not exist (the player goes on silently without it)"};
+      verdict.found = Finding{0, Severity::Error,
+                              what + " does not exist" + LikelyMeant(path) + " (the player goes on silently without it)",
+                              "missing-file"};
       return verdict;
     case platform::NameMatch::Utf8Form:
       verdict.found = Finding{0, Severity::Warning,
                               what + " is found only under its UTF-8 name \"" + platform::ResolveFileName(path) +
-                                  "\"; the Windows player looks for the Shift-JIS name"};
+                                  "\"; the Windows player looks for the Shift-JIS name",
+                              "file-name-utf8"};
       break;
     case platform::NameMatch::CaseFolded:
       verdict.found = Finding{0, Severity::Warning,
                               what + " is found only as \"" + platform::ResolveFileName(path) +
-                                  "\", ignoring letter case"};
+                                  "\", ignoring letter case",
+                              "file-name-case"};
       break;
     case platform::NameMatch::Exact:
       break;
   }
   std::optional<std::string> problem;
   if (command == CommandWord::Cg)
-    problem = PictureProblem(path);
+    problem = PictureProblem(path, what, verdict);
   else if (command == CommandWord::Midi)
     problem = MusicProblem(path);
   else
     problem = SoundProblem(path);
-  if (problem) verdict.playable = Finding{0, Severity::Error, what + " cannot be used: " + *problem};
+  if (problem) verdict.playable = Finding{0, Severity::Error, what + " cannot be used: " + *problem, "unusable-file"};
   return verdict;
 }
 
@@ -93,7 +141,7 @@ bool NamesAFile(const StoryLine& line) {
 
 }  // namespace
 
-void CheckMedia(const Story& story, Findings& findings) {
+std::size_t CheckMedia(const Story& story, Findings& findings) {
   std::map<std::pair<CommandWord, std::string>, MediaVerdict> verdicts;
   for (std::int32_t entry = 0; entry < story.LineCount(); ++entry) {
     const StoryLine& line = story.Line(entry);
@@ -101,9 +149,10 @@ void CheckMedia(const Story& story, Findings& findings) {
     const auto key = std::make_pair(line.command, line.argument);
     auto it = verdicts.find(key);
     if (it == verdicts.end()) it = verdicts.emplace(key, Examine(line.command, line.argument)).first;
-    for (const auto& finding : {it->second.found, it->second.playable})
-      if (finding) findings.Add(Story::FileLine(entry), finding->severity, finding->message);
+    for (const auto& finding : {it->second.found, it->second.playable, it->second.shown})
+      if (finding) findings.Add(Story::FileLine(entry), finding->severity, finding->code, finding->message);
   }
+  return verdicts.size();
 }
 
 }  // namespace vor::check
