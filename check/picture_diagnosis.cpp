@@ -69,7 +69,7 @@ std::optional<std::string> JpegReason(std::string_view bytes) {
     if (frame && at + 10 <= bytes.size()) {
       const auto precision = static_cast<unsigned char>(bytes[at + 4]);
       const auto channels = static_cast<unsigned char>(bytes[at + 9]);
-      if (channels == 4) return std::string("a CMYK JPEG (4 colour channels), which the player cannot show; save it as RGB");
+      if (channels == 4) return std::string("a CMYK JPEG, with 4 colour channels, which the player cannot show; save it as RGB");
       if (precision != 8) return "a " + std::to_string(precision) + "-bit JPEG; the player shows only 8-bit ones";
       if (marker >= 0xC9) return std::string("an arithmetic-coded JPEG; save it with Huffman coding");
       if (marker == 0xC2 || marker == 0xC6 || marker == 0xCA || marker == 0xCE)
