@@ -7,9 +7,10 @@
 #include "check/name_folding.h"
 #include "check/picture_diagnosis.h"
 #include "check/window_metrics.h"
-#include "engine/errors.h"
+#include "platform/errors.h"
 #include "engine/plain_controls.h"
-#include "media/my_cg.h"
+#include "engine/picture_view.h"
+#include "media/picture_files.h"
 #include "platform/code_page.h"
 #include "platform/file_io.h"
 #include "platform/file_names.h"
@@ -111,7 +112,7 @@ MediaVerdict Examine(CommandWord command, const std::string& argument) {
     case platform::NameMatch::Utf8Form:
       verdict.found = Finding{0, Severity::Warning,
                               what + " is found only under its UTF-8 name \"" + platform::ResolveFileName(path) +
-                                  "\"; the Windows player looks for the Shift-JIS name",
+                                  "\"; v_or falls back to that name, but the story asks for its Shift-JIS name: rename the file",
                               "file-name-utf8"};
       break;
     case platform::NameMatch::CaseFolded:

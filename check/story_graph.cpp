@@ -1,7 +1,7 @@
 #include "check/story_graph.h"
 
 #include "check/story_flow.h"
-#include "engine/unit_zq.h"
+#include "engine/story_engine.h"
 #include "platform/code_page.h"
 
 namespace vor::check {
