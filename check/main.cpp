@@ -95,7 +95,7 @@ int DumpSaveFile(const Options& options, const std::string& path, const std::str
     if (loaded.outcome == vor::check::LoadOutcome::Loaded) lineCount = loaded.story->LineCount();
   }
   const vor::check::SlotDump dump = vor::check::DumpSlot(bytes, lineCount);
-  std::cout << dump.text;
+  if (!options.json) std::cout << dump.text;
   PrintFindings(options, shownName, dump.findings);
   return dump.findings.ErrorCount() > 0 ? 1 : 0;
 }

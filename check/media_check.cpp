@@ -85,28 +85,43 @@ std::optional<std::string> SoundProblem(const std::string& path) {
   return std::nullopt;
 }
 
-// A name in "dat\\" that differs from the missing one only in letter case or width:
-// the resolver already forgives letter case in ASCII, so what is left is width.
-std::string LikelyMeant(const std::string& path) {
-  const std::string wanted = FoldCaseAndWidth(platform::SjisToUtf8(path.substr(4)));
-  std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator(platform::ResolveFileName("dat"), error)) {
-    const std::string name = DiskNameAsUtf8(entry.path().filename().string());
-    if (FoldCaseAndWidth(name) == wanted)
-      return "; did you mean \"dat\\" + name + "\"? file names tell " +
-             HowNamesDiffer(name, platform::SjisToUtf8(path.substr(4))) + " apart";
+// The names in "dat\\" by their folded form, read once however many names are missing.
+// Names that differ from a missing one only in letter case or width are what the
+// author probably meant; the resolver already forgives letter case in ASCII, so what
+// is left is mostly width.
+class DatFolder {
+ public:
+  std::string LikelyMeant(const std::string& path) {
+    if (!names_) Read();
+    const std::string written = platform::SjisToUtf8(path.substr(4));
+    const auto found = names_->find(FoldCaseAndWidth(written));
+    if (found == names_->end()) return "";
+    return "; did you mean \"dat\\" + found->second + "\"? file names tell " +
+           HowNamesDiffer(found->second, written) + " apart";
   }
-  return "";
-}
 
-MediaVerdict Examine(CommandWord command, const std::string& argument) {
+ private:
+  void Read() {
+    names_.emplace();
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(platform::ResolveFileName("dat"), error), end; !error && it != end;
+         it.increment(error)) {
+      const std::string name = DiskNameAsUtf8(it->path().filename().string());
+      names_->emplace(FoldCaseAndWidth(name), name);
+    }
+  }
+
+  std::optional<std::map<std::string, std::string>> names_;
+};
+
+MediaVerdict Examine(CommandWord command, const std::string& argument, DatFolder& folder) {
   MediaVerdict verdict;
   const std::string path = "dat\\" + argument;
   const std::string what = std::string(KindName(command)) + " " + Quoted(path);
   switch (platform::HowFound(path)) {
     case platform::NameMatch::Missing:
       verdict.found = Finding{0, Severity::Error,
-                              what + " does not exist" + LikelyMeant(path) + " (the player goes on silently without it)",
+                              what + " does not exist" + folder.LikelyMeant(path) + " (the player goes on silently without it)",
                               "missing-file"};
       return verdict;
     case platform::NameMatch::Utf8Form:
@@ -144,12 +159,13 @@ bool NamesAFile(const StoryLine& line) {
 
 std::size_t CheckMedia(const Story& story, Findings& findings) {
   std::map<std::pair<CommandWord, std::string>, MediaVerdict> verdicts;
+  DatFolder folder;
   for (std::int32_t entry = 0; entry < story.LineCount(); ++entry) {
     const StoryLine& line = story.Line(entry);
     if (!NamesAFile(line)) continue;
     const auto key = std::make_pair(line.command, line.argument);
     auto it = verdicts.find(key);
-    if (it == verdicts.end()) it = verdicts.emplace(key, Examine(line.command, line.argument)).first;
+    if (it == verdicts.end()) it = verdicts.emplace(key, Examine(line.command, line.argument, folder)).first;
     for (const auto& finding : {it->second.found, it->second.playable, it->second.shown})
       if (finding) findings.Add(Story::FileLine(entry), finding->severity, finding->code, finding->message);
   }
