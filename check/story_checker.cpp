@@ -4,14 +4,14 @@
 
 #include "check/media_check.h"
 #include "check/name_folding.h"
-#include "check/text_width.h"
-#include "check/window_metrics.h"
 #include "check/story_flow.h"
 #include "check/story_model.h"
+#include "check/text_width.h"
+#include "check/window_metrics.h"
 #include "engine/engine_state.h"
-#include "platform/errors.h"
 #include "engine/story_engine.h"
 #include "platform/code_page.h"
+#include "platform/errors.h"
 
 namespace vor::check {
 namespace {
