@@ -1,4 +1,4 @@
-#include "media/my_midi.h"
+#include "media/music.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +29,7 @@ void WaitUntilStopped() {
   ASSERT_EQ(Mode(), "stopped");
 }
 
-class MyMidiTest : public ::testing::Test {
+class MusicTest : public ::testing::Test {
  protected:
   void SetUp() override { dir_.Write("dat/short.mid", test::MidiFile(0, 480, {test::OneNote(48)})); }  // 50 ms
   void TearDown() override {
@@ -39,7 +39,7 @@ class MyMidiTest : public ::testing::Test {
   test::TempDir dir_;
 };
 
-TEST_F(MyMidiTest, ALoopingPieceGoesRoundByItselfSoThePollFindsItPlaying) {
+TEST_F(MusicTest, ALoopingPieceGoesRoundByItselfSoThePollFindsItPlaying) {
   MidiPlay("dat\\short.mid", true);
   std::this_thread::sleep_for(std::chrono::milliseconds(300));  // six rounds
   EXPECT_EQ(Mode(), "playing");
@@ -48,7 +48,7 @@ TEST_F(MyMidiTest, ALoopingPieceGoesRoundByItselfSoThePollFindsItPlaying) {
   EXPECT_EQ(MidiPlaying, 1);
 }
 
-TEST_F(MyMidiTest, PollRestartsALoopingPieceThatHasStopped) {
+TEST_F(MusicTest, PollRestartsALoopingPieceThatHasStopped) {
   MidiPlay("dat\\short.mid", true);
   EXPECT_EQ(MidiFileName, "dat\\short.mid");
   platform::MusicSetLooping(false);  // as a device that does not go round by itself
@@ -58,7 +58,7 @@ TEST_F(MyMidiTest, PollRestartsALoopingPieceThatHasStopped) {
   EXPECT_EQ(MidiPlaying, 1);
 }
 
-TEST_F(MyMidiTest, PollClosesAPieceThatDoesNotLoop) {
+TEST_F(MusicTest, PollClosesAPieceThatDoesNotLoop) {
   MidiPlay("dat\\short.mid", false);
   WaitUntilStopped();
   MidiPoll();
@@ -68,7 +68,7 @@ TEST_F(MyMidiTest, PollClosesAPieceThatDoesNotLoop) {
   EXPECT_EQ(code, 263u) << "closed";
 }
 
-TEST_F(MyMidiTest, MissingFileIsSilentAndThePollDoesNothing) {
+TEST_F(MusicTest, MissingFileIsSilentAndThePollDoesNothing) {
   MidiPlay("dat\\missing.mid", true);
   EXPECT_EQ(MidiPlaying, 1);
   MidiPoll();
