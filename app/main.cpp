@@ -14,6 +14,7 @@
 #include "app/qt_application.h"
 #include "app/story_opening.h"
 #include "app/main_window.h"
+#include "app/window_zoom.h"
 #include "engine/application.h"
 #include "engine/story_engine.h"
 #include "media/picture_files.h"
@@ -45,8 +46,9 @@ int main(int argc, char* argv[]) {
   const vor::CommandLine command = vor::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   if (const std::optional<int> status = AnswerWithoutWindow(command)) return *status;
 
-  // The window is laid out in device pixels at 96 dpi; nothing is rescaled.
-  if (qEnvironmentVariableIsEmpty("QT_ENABLE_HIGHDPI_SCALING")) qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+  // The window is laid out for 96 dpi and follows the screen's scale factor, rounded to
+  // a whole number so that its pixels stay sharp.
+  QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
   // The arguments are the player's own; the toolkit takes none of them.
   int toolkitArgc = 1;
   QApplication toolkit(toolkitArgc, argv);
@@ -66,6 +68,7 @@ int main(int argc, char* argv[]) {
   vor::SetMainLoopPlatform(&application, [](const std::exception& e) { vor::ShowErrorReport(e); });
   {
     vor::MainWindow window;
+    window.SetZoom(vor::StoredZoom());
     window.show();
     // The toolkit's dispatch until the first paint starts the main loop, which then
     // runs until termination; what is left here only sees the request delivered.
