@@ -36,7 +36,7 @@ std::optional<int> Enter(const std::string& folder, bool isStory) {
   try {
     platform::EnterFolder(folder);
   } catch (const Error& error) {
-    Say("『" + Shown(folder) + "』に入れません（" + error.what() + "）。終了します。");
+    Say("『" + Shown(folder) + "』を開けません（" + error.what() + "）。終了します。");
     return kFailed;
   }
   if (isStory) RememberStoryFolder(folder);

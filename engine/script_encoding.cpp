@@ -44,7 +44,7 @@ std::string FirstInexpressibleCharacter(std::string_view utf8Line) {
 }  // namespace
 
 ScriptEncodingError::ScriptEncodingError(int line, const std::string& characterUtf8)
-    : Error("『dat\\1.txt』の " + std::to_string(line) + " 行目に Shift-JIS で表せない文字" +
+    : Error("『dat\\1.txt』の" + std::to_string(line) + "行目に Shift-JIS で表せない文字" +
             (characterUtf8.empty() ? std::string() : "「" + characterUtf8 + "」") + "があります"),
       line_(line) {}
 

@@ -201,7 +201,7 @@ TEST(Checker, UnicodeStoryIsCheckedAsTheShiftJisItLoadsAs) {
   const CheckReport inexpressible = CheckStory();
   EXPECT_EQ(inexpressible.ExitCode(), 2);
   ASSERT_EQ(Lines(inexpressible).size(), 1u);
-  EXPECT_NE(Lines(inexpressible)[0].find("2 行目"), std::string::npos) << Lines(inexpressible)[0];
+  EXPECT_NE(Lines(inexpressible)[0].find("の2行目に"), std::string::npos) << Lines(inexpressible)[0];
 }
 
 std::string CheckerOutput(const std::string& arguments) {

@@ -156,7 +156,7 @@ TEST_F(ScriptLoaderTest, CharacterShiftJisCannotHoldNamesItsLine) {
       ADD_FAILURE() << "loaded";
     } catch (const ScriptEncodingError& e) {
       EXPECT_EQ(e.Line(), 3);
-      EXPECT_EQ(std::string(e.what()), "『dat\\1.txt』の 3 行目に Shift-JIS で表せない文字「€」があります");
+      EXPECT_EQ(std::string(e.what()), "『dat\\1.txt』の3行目に Shift-JIS で表せない文字「€」があります");
     }
     EXPECT_EQ(Engine.ScriptLines[0], "first");
     EXPECT_EQ(Engine.LineCount, 2);
