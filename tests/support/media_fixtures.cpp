@@ -84,6 +84,62 @@ std::string JpegFile(int width, int height, bool gray) {
   return file;
 }
 
+std::string BusyJpegFile(const JpegShape& shape) {
+  jpeg_compress_struct info{};
+  jpeg_error_mgr errors{};
+  info.err = jpeg_std_error(&errors);
+  jpeg_create_compress(&info);
+  unsigned char* buffer = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&info, &buffer, &size);
+  info.image_width = static_cast<JDIMENSION>(shape.width);
+  info.image_height = static_cast<JDIMENSION>(shape.height);
+  info.input_components = shape.gray ? 1 : 3;
+  info.in_color_space = shape.gray ? JCS_GRAYSCALE : JCS_RGB;
+  jpeg_set_defaults(&info);
+  jpeg_set_quality(&info, 75, TRUE);
+  info.comp_info[0].h_samp_factor = shape.hSamp;
+  info.comp_info[0].v_samp_factor = shape.vSamp;
+  if (shape.progressive) jpeg_simple_progression(&info);
+  jpeg_start_compress(&info, TRUE);
+  const auto components = static_cast<std::size_t>(info.input_components);
+  std::vector<JSAMPLE> row(static_cast<std::size_t>(shape.width) * components);
+  std::uint32_t noise = 12345;
+  while (info.next_scanline < info.image_height) {
+    const auto y = static_cast<std::uint32_t>(info.next_scanline);
+    for (std::size_t i = 0; i < row.size(); ++i) {
+      noise = noise * 1103515245u + 12345u;
+      const auto x = static_cast<std::uint32_t>(i / components);
+      const std::uint32_t stripes = ((x / 7 + y / 5 + static_cast<std::uint32_t>(i % components)) % 3) * 80;
+      row[i] = static_cast<JSAMPLE>(stripes + (noise >> 24) % 64);
+    }
+    JSAMPROW p = row.data();
+    jpeg_write_scanlines(&info, &p, 1);
+  }
+  jpeg_finish_compress(&info);
+  jpeg_destroy_compress(&info);
+  std::string file(reinterpret_cast<const char*>(buffer), size);
+  std::free(buffer);
+  return file;
+}
+
+std::string DifferenceFromWhole(const Image& whole, const Image& part) {
+  if (part.left < 0 || part.top < 0 || part.left + part.width > whole.width || part.top + part.height > whole.height)
+    return "part outside the picture";
+  if (part.HasPalette() != whole.HasPalette()) return "palette and true colour mixed";
+  for (int y = 0; y < part.height; ++y) {
+    for (int x = 0; x < part.width; ++x) {
+      const std::uint32_t a = part.PixelAt(x, y), b = whole.PixelAt(part.left + x, part.top + y);
+      if (a != b) {
+        char text[96];
+        std::snprintf(text, sizeof text, "pixel (%d, %d): %08X, whole decode %08X", part.left + x, part.top + y, a, b);
+        return text;
+      }
+    }
+  }
+  return {};
+}
+
 std::string CorpusFile(const std::string& relative) {
   const std::filesystem::path path = TestData(relative);
   if (path.empty()) return {};
