@@ -7,6 +7,7 @@
 #include "engine/errors.h"
 #include "engine/my_string.h"
 #include "media/bmp_decoder.h"
+#include "media/byte_source.h"
 #include "media/icon_decoder.h"
 #include "media/jpeg_decoder.h"
 #include "media/metafile_decoder.h"
@@ -57,18 +58,26 @@ std::vector<std::uint8_t> ReadPictureBytes(const std::string& path) {
   return std::vector<std::uint8_t>(data.begin(), data.end());
 }
 
-std::shared_ptr<Picture> DecodePicture(PictureFormat format, std::vector<std::uint8_t> bytes) {
+// A bitmap is read in pieces from the file: a large one is never held whole.
+PicturePart ReadBitmapPart(const std::string& path, const std::optional<ShowArea>& area) {
+  FileSource file(platform::ResolveFileName(path));
+  PicturePart part = DecodeBmpPart(file, area);
+  file.Close();
+  return part;
+}
+
+std::shared_ptr<Picture> DecodePicture(PictureFormat format, const std::string& path, const std::optional<ShowArea>& area) {
   switch (format) {
     case PictureFormat::Jpeg:
-      return std::make_shared<JpegPicture>(std::move(bytes), DisplayBitsPerPixel() <= 8);
+      return std::make_shared<JpegPicture>(ReadPictureBytes(path), DisplayBitsPerPixel() <= 8, area);
     case PictureFormat::Bitmap:
-      return std::make_shared<DecodedPicture>(DecodeBmpFile(bytes));
+      return std::make_shared<DecodedPicture>(ReadBitmapPart(path, area));
     case PictureFormat::Icon:
-      return std::make_shared<DecodedPicture>(DecodeIcon(bytes), true);
+      return std::make_shared<DecodedPicture>(DecodeIcon(ReadPictureBytes(path)), true);
     case PictureFormat::Metafile:
-      return std::make_shared<DecodedPicture>(RenderWindowsMetafile(bytes), true);
+      return std::make_shared<DecodedPicture>(RenderWindowsMetafilePart(ReadPictureBytes(path), area), true);
     case PictureFormat::EnhancedMetafile:
-      return std::make_shared<DecodedPicture>(RenderEnhancedMetafile(bytes), true);
+      return std::make_shared<DecodedPicture>(RenderEnhancedMetafilePart(ReadPictureBytes(path), area), true);
   }
   return nullptr;
 }
@@ -86,12 +95,12 @@ std::string PictureExtension(const std::string& path) {
   return path.substr(last + 1);
 }
 
-void LoadPictureFile(PictureControl& control, const std::string& path) {
+void LoadPictureFile(PictureControl& control, const std::string& path, const std::optional<ShowArea>& area) {
   if (!platform::FileExists(path)) return;
   const std::string extension = PictureExtension(path);
   const std::optional<PictureFormat> format = FindFormat(extension);
   if (!format) throw PictureError(UnknownExtensionMessage(extension));
-  std::shared_ptr<Picture> picture = DecodePicture(*format, ReadPictureBytes(path));
+  std::shared_ptr<Picture> picture = DecodePicture(*format, path, area);
   const int width = picture->Width(), height = picture->Height();
   control.SetPicture(std::move(picture));
   if (width > 0 && height > 0) {
@@ -103,7 +112,7 @@ void LoadPictureFile(PictureControl& control, const std::string& path) {
 void ShowCgIn(PictureControl& image, const Control& area, const std::string& name) {
   image.SetVisible(false);
   if (name.empty()) return;
-  LoadPictureFile(image, "dat\\" + name);
+  LoadPictureFile(image, "dat\\" + name, ShowArea{area.Width(), area.Height()});
   // C++ division truncates toward zero, as the centring requires.
   image.SetLeft((area.Width() - image.Width()) / 2);
   image.SetTop((area.Height() - image.Height()) / 2);

@@ -11,6 +11,17 @@ namespace vor::test {
 
 // A bottom-up 24-bit .bmp of one colour (0xRRGGBB).
 std::string BmpFile(int width, int height, std::uint32_t colour);
+// A .bmp of busy content (a different colour or index at nearly every pixel): 1, 4, 8
+// or 24 bits a pixel, stored top-down or bottom-up. `rle` stores 8-bit pictures as
+// runs and literals.
+struct BmpShape {
+  int width = 0;
+  int height = 0;
+  int bitCount = 24;
+  bool topDown = false;
+  bool rle = false;
+};
+std::string BusyBmpFile(const BmpShape& shape);
 // A baseline JPEG made with libjpeg: a colour gradient, or grey levels when `gray`.
 std::string JpegFile(int width, int height, bool gray);
 // A JPEG of busy content (noise over stripes), so that any pixel decoded from the wrong
