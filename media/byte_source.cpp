@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/errors.h"
+#include "platform/errors.h"
 
 namespace vor {
 namespace {
