@@ -51,10 +51,13 @@ std::string UnknownExtensionMessage(const std::string& extension) {
   return message;
 }
 
+// Read in one piece of the file's size, so that a large file is held once, not twice.
 std::vector<std::uint8_t> ReadPictureBytes(const std::string& path) {
-  std::string data;
-  if (const int code = platform::ReadWholeFile(platform::ResolveFileName(path), data)) throw InOutError(code);
-  return std::vector<std::uint8_t>(data.begin(), data.end());
+  FileSource file(platform::ResolveFileName(path));
+  std::vector<std::uint8_t> data(static_cast<std::size_t>(file.Size()));
+  file.Read(0, data.size(), data.data());
+  file.Close();
+  return data;
 }
 
 // A bitmap is read in pieces from the file: a large one is never held whole.
