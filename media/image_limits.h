@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/errors.h"
+#include "platform/errors.h"
 #include "media/picture.h"
 
 namespace vor {

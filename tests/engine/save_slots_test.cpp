@@ -5,10 +5,10 @@
 #include <csignal>
 #include <filesystem>
 
-#include "engine/errors.h"
+#include "platform/errors.h"
 #include "engine/save_record.h"
-#include "media/my_midi.h"
-#include "media/my_wave.h"
+#include "media/music.h"
+#include "media/sound_effects.h"
 #include "platform/music_player.h"
 #include "tests/support/midi_file.h"
 #include "tests/support/engine_fixture.h"
@@ -61,9 +61,9 @@ TEST_F(SaveSlotsTest, RecordMatchesTheByteTableAndLoadsBack) {
   while (Engine.StepPending) AutoStepTick();
   AdvanceScript();  // the menu
   OpenDataMenu();
-  EXPECT_TRUE(menuPage.visible);
+  EXPECT_TRUE(dataMenuPage.visible);
   SaveToSlot(1);
-  EXPECT_FALSE(menuPage.visible);
+  EXPECT_FALSE(dataMenuPage.visible);
   EXPECT_EQ(FirstDifference(dir.Read("save1.dat"), HandMadeRecord()), -1);
 
   SelectChoice(0);
@@ -78,9 +78,9 @@ TEST_F(SaveSlotsTest, RecordMatchesTheByteTableAndLoadsBack) {
   EXPECT_EQ(Engine.ChoiceActive, 1);
   EXPECT_EQ(VisibleCaptions(), (std::vector<std::string>{"Leave", "Stay"}));
   EXPECT_EQ(Engine.CurrentCg, "room.bmp");
-  EXPECT_TRUE(cgImage.visible);
+  EXPECT_TRUE(pictureImage.visible);
   EXPECT_EQ(Engine.CurrentMidi, "rain.mid");
-  EXPECT_FALSE(menuPage.visible);
+  EXPECT_FALSE(dataMenuPage.visible);
   SelectChoice(1);  // branches as it would have before the save
   AutoStepTick();
   EXPECT_EQ(messageLabel.caption, "stayed\r\n");
@@ -129,7 +129,7 @@ TEST_F(SaveSlotsTest, PendingStepKeepsTheMenuClosed) {
   LoadStory({"#Wave a.wav", "x"});
   AdvanceScript();
   OpenDataMenu();
-  EXPECT_FALSE(menuPage.visible);
+  EXPECT_FALSE(dataMenuPage.visible);
   EXPECT_TRUE(playPage.visible);
 }
 
@@ -205,7 +205,7 @@ TEST_F(SaveSlotsTest, FailedSaveKeepsTheOldSlotFile) {
   } catch (const InOutError& e) {
     EXPECT_EQ(e.Code(), 101);
   }
-  EXPECT_TRUE(menuPage.visible) << "the data menu stays open";
+  EXPECT_TRUE(dataMenuPage.visible) << "the data menu stays open";
   EXPECT_EQ(dir.Read("save0.dat"), old);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 2) << "no stray temporary file";
 }
@@ -229,7 +229,7 @@ TEST_F(SaveSlotsTest, PictureFailingDuringALoadKeepsTheMenuOpen) {
   SaveToSlot(0);
   OpenDataMenu();
   EXPECT_THROW(LoadFromSlot(0), PictureError);
-  EXPECT_TRUE(menuPage.visible);
+  EXPECT_TRUE(dataMenuPage.visible);
   EXPECT_EQ(Engine.CurrentCg, "a.png");
 }
 
