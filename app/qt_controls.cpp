@@ -194,16 +194,22 @@ void PictureWidget::Prepare() {
   prepared_ = true;
   if (!picture_) return;
   try {
-    image_ = ToQImage(picture_->Draw(), picture_->Transparent());
+    TakeDrawn(picture_->Draw());
   } catch (const std::exception& e) {
     reportDrawError(e);
     // Later draws raise nothing and hand back what was decoded before the error.
     try {
-      image_ = ToQImage(picture_->Draw(), picture_->Transparent());
+      TakeDrawn(picture_->Draw());
     } catch (const std::exception&) {
       image_ = QImage();
     }
   }
+}
+
+// A picture may hold only the part its area shows; that part is drawn at its place.
+void PictureWidget::TakeDrawn(const Image& drawn) {
+  image_ = ToQImage(drawn, picture_->Transparent());
+  origin_ = QPoint(drawn.left, drawn.top);
 }
 
 void PictureWidget::paintEvent(QPaintEvent*) {
@@ -211,7 +217,7 @@ void PictureWidget::paintEvent(QPaintEvent*) {
   if (image_.isNull()) return;
   QPainter painter(this);
   ScaleToZoom(painter);
-  painter.drawImage(0, 0, image_);
+  painter.drawImage(origin_, image_);
 }
 
 // --- ButtonWidget ---

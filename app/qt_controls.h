@@ -146,8 +146,10 @@ class PictureWidget : public MouseWidget, public PictureControl {
 
  private:
   void Prepare();
+  void TakeDrawn(const Image& drawn);
   std::shared_ptr<Picture> picture_;
   QImage image_;
+  QPoint origin_;
   bool prepared_ = false;
 };
 

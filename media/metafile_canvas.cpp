@@ -28,9 +28,18 @@ std::vector<Edge> EdgesOf(const std::vector<Polygon>& polygons) {
 
 }  // namespace
 
-Canvas::Canvas(int width, int height) : image_(MakeImage(width, height, 0)), clip_(Whole()) {}
+Canvas::Canvas(int width, int height) : Canvas(width, height, PixelRect{0, 0, width, height}) {}
 
-RectF Canvas::Whole() const { return {0, 0, static_cast<double>(image_.width), static_cast<double>(image_.height)}; }
+Canvas::Canvas(int width, int height, const PixelRect& keep)
+    : width_(width), height_(height), image_(MakeImage(keep.width, keep.height, 0)) {
+  image_.left = keep.left;
+  image_.top = keep.top;
+  kept_ = {static_cast<double>(keep.left), static_cast<double>(keep.top), static_cast<double>(keep.Right()),
+           static_cast<double>(keep.Bottom())};
+  clip_ = Whole();
+}
+
+RectF Canvas::Whole() const { return {0, 0, static_cast<double>(width_), static_cast<double>(height_)}; }
 
 void Canvas::SetClip(const RectF& clip) {
   const RectF whole = Whole();
@@ -38,21 +47,26 @@ void Canvas::SetClip(const RectF& clip) {
            std::min(clip.bottom, whole.bottom)};
 }
 
+std::uint32_t& Canvas::At(int x, int y) {
+  return image_.pixels[static_cast<std::size_t>(y - image_.top) * static_cast<std::size_t>(image_.width) +
+                       static_cast<std::size_t>(x - image_.left)];
+}
+
 bool Canvas::Inside(int x, int y) const {
-  return x >= clip_.left && x < clip_.right && y >= clip_.top && y < clip_.bottom;
+  return x >= clip_.left && x < clip_.right && y >= clip_.top && y < clip_.bottom && x >= kept_.left &&
+         x < kept_.right && y >= kept_.top && y < kept_.bottom;
 }
 
 void Canvas::Plot(int x, int y, std::uint32_t colour) {
-  if (Inside(x, y)) image_.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(image_.width) + static_cast<std::size_t>(x)] = colour;
+  if (Inside(x, y)) At(x, y) = colour;
 }
 
 void Canvas::HorizontalSpan(int y, double fromX, double toX, std::uint32_t colour) {
-  if (y < clip_.top || y >= clip_.bottom) return;
+  if (y < clip_.top || y >= clip_.bottom || y < kept_.top || y >= kept_.bottom) return;
   // Pixels whose centres lie inside [fromX, toX).
-  const double first = std::max(std::ceil(fromX - 0.5), clip_.left);
-  const double last = std::min(std::ceil(toX - 0.5), clip_.right);
-  std::uint32_t* row = &image_.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(image_.width)];
-  for (int x = static_cast<int>(first); x < static_cast<int>(last); ++x) row[x] = colour;
+  const double first = std::max({std::ceil(fromX - 0.5), clip_.left, kept_.left});
+  const double last = std::min({std::ceil(toX - 0.5), clip_.right, kept_.right});
+  for (int x = static_cast<int>(first); x < static_cast<int>(last); ++x) At(x, y) = colour;
 }
 
 void Canvas::FillPolygons(const std::vector<Polygon>& polygons, std::uint32_t colour, bool winding) {
@@ -63,8 +77,8 @@ void Canvas::FillPolygons(const std::vector<Polygon>& polygons, std::uint32_t co
     top = std::min(top, e.y0);
     bottom = std::max(bottom, e.y1);
   }
-  const int firstRow = static_cast<int>(std::max(std::floor(top), clip_.top));
-  const int lastRow = static_cast<int>(std::min(std::ceil(bottom), clip_.bottom));
+  const int firstRow = static_cast<int>(std::max({std::floor(top), clip_.top, kept_.top}));
+  const int lastRow = static_cast<int>(std::min({std::ceil(bottom), clip_.bottom, kept_.bottom}));
   std::vector<std::pair<double, int>> crossings;
   for (int y = firstRow; y < lastRow; ++y) {
     const double cy = y + 0.5;
@@ -142,10 +156,10 @@ void Canvas::DrawImage(const Image& image, const RectF& source, const RectF& tar
   if (image.width == 0 || image.height == 0) return;
   const double width = target.right - target.left, height = target.bottom - target.top;
   if (width == 0 || height == 0 || !std::isfinite(width + height)) return;
-  const int x0 = static_cast<int>(std::max(std::floor(std::min(target.left, target.right)), clip_.left));
-  const int x1 = static_cast<int>(std::min(std::ceil(std::max(target.left, target.right)), clip_.right));
-  const int y0 = static_cast<int>(std::max(std::floor(std::min(target.top, target.bottom)), clip_.top));
-  const int y1 = static_cast<int>(std::min(std::ceil(std::max(target.top, target.bottom)), clip_.bottom));
+  const int x0 = static_cast<int>(std::max({std::floor(std::min(target.left, target.right)), clip_.left, kept_.left}));
+  const int x1 = static_cast<int>(std::min({std::ceil(std::max(target.left, target.right)), clip_.right, kept_.right}));
+  const int y0 = static_cast<int>(std::max({std::floor(std::min(target.top, target.bottom)), clip_.top, kept_.top}));
+  const int y1 = static_cast<int>(std::min({std::ceil(std::max(target.top, target.bottom)), clip_.bottom, kept_.bottom}));
   for (int y = y0; y < y1; ++y) {
     const double v = (y + 0.5 - target.top) / height;
     if (v < 0 || v >= 1) continue;

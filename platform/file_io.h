@@ -3,6 +3,7 @@
 // 4 too many open files, 5 access denied, 100 short file, 101 disk full, others 1000+errno).
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -20,5 +21,26 @@ int ReadRecord(const std::string& path, std::size_t size, std::string& data);
 // Replaces `path` with `data` so that the old file survives any failure: the data go
 // to a temporary file in the same folder, reach the disk, and are renamed over `path`.
 int ReplaceFile(const std::string& path, std::string_view data);
+
+// A file open for reading in pieces, for readers that need only part of a large file.
+// Closed on destruction, or by Close(), which reports a failed close.
+class FileReader {
+ public:
+  FileReader() = default;
+  ~FileReader();
+  FileReader(const FileReader&) = delete;
+  FileReader& operator=(const FileReader&) = delete;
+
+  // Opens `path` for reading, as ReadWholeFile does (a folder is refused with 5).
+  int Open(const std::string& path);
+  std::uint64_t Size() const { return size_; }
+  // Reads `count` bytes at `offset` into `out`; 100 when the file ends first.
+  int ReadAt(std::uint64_t offset, std::size_t count, std::uint8_t* out);
+  int Close();
+
+ private:
+  int fd_ = -1;
+  std::uint64_t size_ = 0;
+};
 
 }  // namespace vor::platform
