@@ -1,11 +1,18 @@
-// Program start and end: the toolkit, the window and its creation, the run until
-// termination, then the window and the engine go away.
+// Program start and end: the command line, the toolkit, the story's folder, the window
+// and its creation, the run until termination, then the window and the engine go away.
 #include <QApplication>
 #include <QScreen>
 
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/command_line.h"
 #include "app/error_report.h"
 #include "app/main_loop.h"
 #include "app/qt_application.h"
+#include "app/story_opening.h"
 #include "app/main_window.h"
 #include "app/window_zoom.h"
 #include "engine/application.h"
@@ -13,11 +20,38 @@
 #include "media/picture_files.h"
 #include "platform/audio_device.h"
 
+namespace {
+
+// Answers that need no window, and so no display; empty to go on.
+std::optional<int> AnswerWithoutWindow(const vor::CommandLine& command) {
+  switch (command.action) {
+    case vor::CommandLine::Action::Help:
+      std::cout << vor::UsageText();
+      return 0;
+    case vor::CommandLine::Action::Version:
+      std::cout << "v_or " << VOR_VERSION << '\n';
+      return 0;
+    case vor::CommandLine::Action::Invalid:
+      std::cerr << "v_or: " << command.error << '\n' << vor::UsageText();
+      return 2;
+    case vor::CommandLine::Action::Play:
+      break;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 int main(int argc, char* argv[]) {
+  const vor::CommandLine command = vor::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  if (const std::optional<int> status = AnswerWithoutWindow(command)) return *status;
+
   // The window is laid out for 96 dpi and follows the screen's scale factor, rounded to
   // a whole number so that its pixels stay sharp.
   QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
-  QApplication toolkit(argc, argv);
+  // The arguments are the player's own; the toolkit takes none of them.
+  int toolkitArgc = 1;
+  QApplication toolkit(toolkitArgc, argv);
   QApplication::setApplicationName(QString::fromUtf8(vor::kApplicationTitle));
   QApplication::setDesktopFileName(QStringLiteral("v_or"));
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/v_or.png")));
@@ -27,6 +61,10 @@ int main(int argc, char* argv[]) {
 
   vor::QtApplication application;
   vor::SetApplication(&application);
+  if (const std::optional<int> status = vor::OpenStory(command)) {
+    vor::SetApplication(nullptr);
+    return *status;
+  }
   vor::SetMainLoopPlatform(&application, [](const std::exception& e) { vor::ShowErrorReport(e); });
   {
     vor::MainWindow window;

@@ -1,4 +1,5 @@
-// Loading the largest script the table takes: 9,999 lines of 16 tokens each.
+// Loading the largest script the table takes: 9,999 lines of 16 tokens each, written in
+// Shift-JIS (argument 0) or in UTF-8 (argument 1), which is converted as it loads.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -14,7 +15,12 @@ void BM_LoadLargestScript(benchmark::State& state) {
   {
     std::ofstream out(folder / "dat" / "1.txt", std::ios::binary);
     for (int line = 0; line < 9999; ++line) {
-      for (int token = 0; token < 16; ++token) out << (token ? "\x81\x40" : "") << "\x82\xa0word" << token;
+      for (int token = 0; token < 16; ++token) {
+        if (state.range(0) == 0)
+          out << (token ? "\x81\x40" : "") << "\x82\xa0word" << token;
+        else
+          out << (token ? "\u3000" : "") << "\u3042word" << token;
+      }
       out << " // a comment\r\n";
     }
   }
@@ -25,6 +31,6 @@ void BM_LoadLargestScript(benchmark::State& state) {
   std::filesystem::remove_all(folder);
   state.counters["lines"] = vor::Engine.LineCount;
 }
-BENCHMARK(BM_LoadLargestScript)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadLargestScript)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

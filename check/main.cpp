@@ -66,6 +66,10 @@ void PrintFindings(const Options& options, const std::string& fileName, const vo
 int CheckFolder(const Options& options) {
   const vor::check::CheckReport report = vor::check::CheckStory();
   const std::string shown = ShownPath(options, report.storyPath);
+  // Shift-JIS is what stories are written in; anything else is said once, up front.
+  if (!options.json && report.readable && report.encoding != vor::ScriptEncoding::ShiftJis)
+    std::cout << shown << ": note: read as " << vor::ScriptEncodingName(report.encoding)
+              << ", checked as the Shift-JIS it loads as\n";
   PrintFindings(options, shown, report.findings);
   if (!options.json && report.findings.Empty()) std::cout << shown << ": " << NothingFound(report.counts) << '\n';
   return report.ExitCode();

@@ -320,6 +320,7 @@ CheckReport CheckStory() {
     return report;
   }
   report.readable = true;
+  report.encoding = loaded.encoding;
   report.counts.lines = loaded.fileLines.size();
   CheckLoadLimits(loaded.fileLines, report.findings);
   CheckCodePage(loaded.fileLines, report.findings);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "check/findings.h"
+#include "engine/script_encoding.h"
 
 namespace vor::check {
 
@@ -20,6 +21,7 @@ struct CheckCounts {
 struct CheckReport {
   Findings findings;
   bool readable = false;
+  ScriptEncoding encoding = ScriptEncoding::ShiftJis;  // when readable
   // Where the story file was found, relative to the story's folder, as the file
   // system spells it ("dat/1.txt" when it was not found).
   std::string storyPath = "dat/1.txt";

@@ -7,8 +7,8 @@
 #include "engine/application.h"
 #include "platform/errors.h"
 #include "engine/plain_controls.h"
+#include "engine/script_encoding.h"
 #include "engine/story_engine.h"
-#include "platform/file_io.h"
 #include "platform/file_names.h"
 
 namespace vor::check {
@@ -196,9 +196,14 @@ LoadedStory LoadStory() {
     return loaded;
   }
   loaded.path = platform::ResolveFileName(kScriptFileName);
-  if (const int code = platform::ReadWholeFile(loaded.path, loaded.data)) {
+  // The lines are looked at in the bytes the loader works on: Shift-JIS.
+  try {
+    ScriptBytes script = ReadScriptFile(kScriptFileName);
+    loaded.data = std::move(script.shiftJis);
+    loaded.encoding = script.encoding;
+  } catch (const Error& error) {
     loaded.outcome = LoadOutcome::Unreadable;
-    loaded.problem = "the story cannot be read (" + InOutError::MessageFor(code) + ")";
+    loaded.problem = std::string("the story cannot be read (") + error.what() + ")";
     return loaded;
   }
   loaded.fileLines = AllScriptLines(loaded.data);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/line_rules.h"
+#include "engine/script_encoding.h"
 
 namespace vor::check {
 
@@ -88,7 +89,8 @@ struct LoadedStory {
   LoadOutcome outcome = LoadOutcome::Unreadable;
   std::string problem;                 // UTF-8, when not readable
   std::vector<std::string> fileLines;  // the file's lines as the loader splits them
-  std::string data;                    // the file's bytes
+  std::string data;                    // the file's bytes, in Shift-JIS as loaded
+  ScriptEncoding encoding = ScriptEncoding::ShiftJis;  // what the file was written in
   std::string path;                    // where the file was found, relative to the story's folder
   // Whenever the file is readable. Beyond a limit it holds what the table would hold
   // were every line loadable, so that one check finds every fault.

@@ -6,8 +6,8 @@
 #include "engine/application.h"
 #include "platform/errors.h"
 #include "engine/line_rules.h"
+#include "engine/script_encoding.h"
 #include "engine/story_engine.h"
-#include "platform/file_io.h"
 #include "platform/file_names.h"
 
 namespace vor {
@@ -23,8 +23,7 @@ bool LoadScript(const std::string& fileName) {
     App().Terminate();
     return false;
   }
-  std::string data;
-  if (const int code = platform::ReadWholeFile(platform::ResolveFileName(fileName), data)) throw InOutError(code);
+  const std::string data = ReadScriptFile(fileName).shiftJis;
 
   // Everything is checked before the table changes, so a script beyond a limit
   // leaves the previous one whole.

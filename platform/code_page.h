@@ -14,4 +14,8 @@ std::optional<std::string> SjisToUtf8Strict(std::string_view sjis);
 // Empty when `utf8` holds a character that code page 932 cannot express.
 std::optional<std::string> Utf8ToSjis(std::string_view utf8);
 
+// Whether `text` is well-formed UTF-8: no stray continuation byte, no overlong form,
+// no surrogate, nothing above U+10FFFF.
+bool IsWellFormedUtf8(std::string_view text);
+
 }  // namespace vor::platform

@@ -122,9 +122,9 @@ struct Resolution {
   NameMatch match;
 };
 
-Resolution Resolve(std::string_view storyName) {
+Resolution Resolve(std::string_view storyName, const std::string& base = {}) {
   const std::vector<std::string> parts = SplitComponents(storyName);
-  std::string folder;
+  std::string folder = base;
   NameMatch match = NameMatch::Exact;
   bool lost = false;
   for (std::size_t i = 0; i < parts.size(); ++i) {
@@ -151,9 +151,15 @@ std::string ResolveFileName(std::string_view storyName) { return Resolve(storyNa
 
 NameMatch HowFound(std::string_view storyName) { return Resolve(storyName).match; }
 
-bool FileExists(std::string_view storyName) {
+bool FileExists(std::string_view storyName) { return FileExistsIn({}, storyName); }
+
+std::string ResolveFileNameIn(const std::string& folder, std::string_view storyName) {
+  return Resolve(storyName, folder).path;
+}
+
+bool FileExistsIn(const std::string& folder, std::string_view storyName) {
   struct stat st;
-  const std::string path = ResolveFileName(storyName);
+  const std::string path = ResolveFileNameIn(folder, storyName);
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 

@@ -17,6 +17,11 @@ std::string ResolveFileName(std::string_view storyName);
 // Whether an ordinary file (not a directory) answers to `storyName`.
 bool FileExists(std::string_view storyName);
 
+// The same, relative to `folder` (a path of this system, taken as it stands) instead of
+// the working directory; the result begins with `folder`.
+std::string ResolveFileNameIn(const std::string& folder, std::string_view storyName);
+bool FileExistsIn(const std::string& folder, std::string_view storyName);
+
 // How `storyName` was found: as written, or only through a fallback.
 enum class NameMatch { Exact, Utf8Form, CaseFolded, Missing };
 NameMatch HowFound(std::string_view storyName);

@@ -186,6 +186,24 @@ TEST(Checker, MissingStoryCannotBeRead) {
   EXPECT_EQ(Lines(report).size(), 1u);
 }
 
+TEST(Checker, UnicodeStoryIsCheckedAsTheShiftJisItLoadsAs) {
+  TempDir dir;
+  dir.Write("dat/1.txt", Story({"\x82\xa0", "#Goto @\x82\xc8\x82\xb5"}));
+  const CheckReport shiftJis = CheckStory();
+  dir.Write("dat/1.txt", Story({"あ", "#Goto @なし"}));
+  const CheckReport utf8 = CheckStory();
+  EXPECT_EQ(shiftJis.encoding, ScriptEncoding::ShiftJis);
+  EXPECT_EQ(utf8.encoding, ScriptEncoding::Utf8);
+  EXPECT_EQ(Lines(utf8), Lines(shiftJis));
+  EXPECT_EQ(Lines(utf8), std::vector<std::string>{"dat/1.txt:2: error: label \"@なし\" does not exist; the jump does nothing"});
+
+  dir.Write("dat/1.txt", Story({"あ", "€"}));
+  const CheckReport inexpressible = CheckStory();
+  EXPECT_EQ(inexpressible.ExitCode(), 2);
+  ASSERT_EQ(Lines(inexpressible).size(), 1u);
+  EXPECT_NE(Lines(inexpressible)[0].find("の2行目に"), std::string::npos) << Lines(inexpressible)[0];
+}
+
 std::string CheckerOutput(const std::string& arguments) {
   std::string output;
   FILE* pipe = popen((std::string(VOR_CHECK_EXE) + " " + arguments + " 2>&1").c_str(), "r");
@@ -240,6 +258,20 @@ TEST(CheckerProgram, ExitStatusTellsTheOutcome) {
   EXPECT_EQ(RunChecker("--help"), 0);
   EXPECT_EQ(RunChecker("--version"), 0);
   EXPECT_EQ(RunChecker("--no-such-option"), 2);
+}
+
+TEST(CheckerProgram, SaysOnceWhichEncodingItRead) {
+  TempDir dir;
+  dir.Write("bom/dat/1.txt", "\xEF\xBB\xBF" + Story({"あ", "い", "う"}));
+  dir.Write("utf8/dat/1.txt", Story({"あ", "い", "#Goto @なし"}));
+  dir.Write("sjis/dat/1.txt", Story({"\x82\xa0"}));
+  EXPECT_EQ(CheckerOutput("bom"),
+            "bom/dat/1.txt: note: read as UTF-8 with byte-order mark, checked as the Shift-JIS it loads as\n"
+            "bom/dat/1.txt: no findings in 3 lines, 0 labels, 0 choices and 0 media files\n");
+  EXPECT_EQ(CheckerOutput("utf8"),
+            "utf8/dat/1.txt: note: read as UTF-8, checked as the Shift-JIS it loads as\n"
+            "utf8/dat/1.txt:3: error: label \"@なし\" does not exist; the jump does nothing\n");
+  EXPECT_EQ(CheckerOutput("sjis"), "sjis/dat/1.txt: no findings in 1 line, 0 labels, 0 choices and 0 media files\n");
 }
 
 }  // namespace

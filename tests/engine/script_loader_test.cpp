@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/script_encoding.h"
 #include "platform/errors.h"
 #include "tests/support/engine_fixture.h"
 
@@ -113,6 +114,53 @@ TEST_F(ScriptLoaderTest, ScriptFoundWhateverTheLetterCase) {
   dir.Write("DAT/1.TXT", "hello\r\n");
   EXPECT_TRUE(LoadScript(kScriptFileName));
   EXPECT_EQ(Engine.ScriptLines[0], "hello");
+}
+
+// The same story in Shift-JIS, UTF-8 and UTF-8 with a byte-order mark loads as the same
+// Shift-JIS bytes; Shift-JIS and plain ASCII stay exactly as they are.
+TEST_F(ScriptLoaderTest, UnicodeScriptsLoadAsShiftJis) {
+  using Lines = std::vector<std::string>;
+  const std::string bom = "\xEF\xBB\xBF";
+  struct Case {
+    const char* name;
+    std::string file;
+    Lines stored;
+    ScriptEncoding encoding;
+  } cases[] = {
+      {"Shift-JIS", "\x82\xa0\x82\xa2\r\n\x81\x40@start\r\n\x83\x5c@start\r\n",
+       {"\x82\xa0\x82\xa2", "@start", "\x83\x5c@start", "#End"}, ScriptEncoding::ShiftJis},
+      {"UTF-8", "あい\r\n　@start\r\nソ@start\r\n", {"\x82\xa0\x82\xa2", "@start", "\x83\x5c@start", "#End"},
+       ScriptEncoding::Utf8},
+      {"UTF-8 with LF and a lone CR", "あ\rい\n①\n", {"\x82\xa0\x82\xa2", "\x87\x40", "#End"}, ScriptEncoding::Utf8},
+      {"UTF-8 with byte-order mark", bom + "あい\r\n", {"\x82\xa0\x82\xa2", "#End"},
+       ScriptEncoding::Utf8WithByteOrderMark},
+      {"byte-order mark before a command", bom + "#Cg a.bmp\r\n", {"#Cg a.bmp", "#End"},
+       ScriptEncoding::Utf8WithByteOrderMark},
+      {"wave dash as Linux input methods write it", "〜\r\n", {"\x81\x60", "#End"}, ScriptEncoding::Utf8},
+      {"ASCII", "#Cg a.bmp\r\ntext\r\n", {"#Cg a.bmp", "text", "#End"}, ScriptEncoding::ShiftJis},
+      {"Shift-JIS kanji with a high lead byte", "\xE0\x40\xEA\xA4\r\n", {"\xE0\x40\xEA\xA4", "#End"},
+       ScriptEncoding::ShiftJis},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Load(c.file), c.stored) << c.name;
+    EXPECT_EQ(DetectScriptEncoding(c.file), c.encoding) << c.name;
+  }
+}
+
+TEST_F(ScriptLoaderTest, CharacterShiftJisCannotHoldNamesItsLine) {
+  Load("first\r\n");
+  for (const std::string& prefix : {std::string(), std::string("\xEF\xBB\xBF")}) {
+    dir.Write("dat/1.txt", prefix + "あ\r\n\r\n値段は 5 € です\r\nい\r\n");
+    try {
+      LoadScript(kScriptFileName);
+      ADD_FAILURE() << "loaded";
+    } catch (const ScriptEncodingError& e) {
+      EXPECT_EQ(e.Line(), 3);
+      EXPECT_EQ(std::string(e.what()), "『dat\\1.txt』の3行目に Shift-JIS で表せない文字「€」があります");
+    }
+    EXPECT_EQ(Engine.ScriptLines[0], "first");
+    EXPECT_EQ(Engine.LineCount, 2);
+  }
 }
 
 TEST(IsLabelLine, OnlyASingleByteAtSign) {

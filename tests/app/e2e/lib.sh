@@ -27,8 +27,9 @@ fail() {
 }
 
 start_x() {
-  # Xvfb picks a free display itself and tells which on the given descriptor.
-  Xvfb -displayfd 9 -screen 0 640x480x24 -nolisten tcp 9>"$WORK/display" 2>"$WORK/xvfb.log" &
+  # Xvfb picks a free display itself and tells which on the given descriptor; it keeps
+  # serving between one program and the next (-noreset).
+  Xvfb -displayfd 9 -screen 0 640x480x24 -nolisten tcp -noreset 9>"$WORK/display" 2>"$WORK/xvfb.log" &
   XVFB_PID=$!
   for _ in $(seq 100); do
     [ -s "$WORK/display" ] && break
@@ -59,7 +60,14 @@ wait_for_window() {
 
 # Starts the player in $STORY.
 launch_player() {
-  (cd "$STORY" && exec "$VOR") >"$WORK/player.log" 2>&1 &
+  launch_player_in "$STORY"
+}
+
+# Starts the player in folder $1 with the remaining arguments.
+launch_player_in() {
+  local folder=$1
+  shift
+  (cd "$folder" && exec "$VOR" "$@") >"$WORK/player.log" 2>&1 &
   PLAYER_PID=$!
 }
 

@@ -1,0 +1,49 @@
+#include "app/command_line.h"
+
+namespace vor {
+namespace {
+
+CommandLine Invalid(std::string error) {
+  CommandLine command;
+  command.action = CommandLine::Action::Invalid;
+  command.error = std::move(error);
+  return command;
+}
+
+}  // namespace
+
+CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
+  CommandLine command;
+  bool optionsEnded = false;
+  for (const std::string& argument : arguments) {
+    const bool isOption = !optionsEnded && argument.size() > 1 && argument.front() == '-';
+    if (!isOption) {
+      if (command.story) return Invalid("more than one story: \"" + *command.story + "\" and \"" + argument + "\"");
+      command.story = argument;
+    } else if (argument == "--") {
+      optionsEnded = true;
+    } else if (argument == "--help" || argument == "-h") {
+      command.action = CommandLine::Action::Help;
+    } else if (argument == "--version") {
+      if (command.action != CommandLine::Action::Help) command.action = CommandLine::Action::Version;
+    } else if (argument == "--choose") {
+      command.choose = true;
+    } else {
+      return Invalid("unknown option \"" + argument + "\"");
+    }
+  }
+  return command;
+}
+
+std::string UsageText() {
+  return "Usage: v_or [--choose] [STORY]\n"
+         "Plays the story in STORY: a story folder (the one that holds dat/1.txt), its dat\n"
+         "folder, or its dat/1.txt. Without STORY, plays the story in the current folder.\n"
+         "The save slots save0.dat to save2.dat are written in the story folder.\n"
+         "\n"
+         "  --choose   without STORY, pick the story folder in a folder chooser\n"
+         "  --help     show this text\n"
+         "  --version  show the version\n";
+}
+
+}  // namespace vor

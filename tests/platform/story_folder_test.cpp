@@ -1,0 +1,75 @@
+#include "platform/story_folder.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "platform/errors.h"
+#include "tests/support/temp_dir.h"
+
+namespace vor::platform {
+namespace {
+
+TEST(StoryFolder, FoundFromTheFolderItsDatFolderOrItsScript) {
+  test::TempDir dir;
+  dir.Write("forest/dat/1.txt", "a\r\n");
+  dir.Write("森の話/DAT/1.TXT", "a\r\n");  // a UTF-8 path, names in another letter case
+  dir.Write("twin/dat/1.txt", "a\r\n");
+  dir.Write("twin/DAT/1.txt", "a\r\n");  // the resolver takes "dat"; "DAT" is not the story's
+  dir.Write("empty/readme.txt", "x");
+  dir.Write("onlydat/dat/2.txt", "x");
+  std::filesystem::create_symlink("forest", dir.Path() / "link");
+  const std::string root = std::filesystem::canonical(dir.Path()).string() + "/";
+  struct Case {
+    std::string path;
+    std::string story;  // empty: no story
+  } cases[] = {
+      {root + "forest", root + "forest"},
+      {root + "forest/", root + "forest"},
+      {root + "forest/dat", root + "forest"},
+      {root + "forest/dat/1.txt", root + "forest"},
+      {root + "forest/dat/../dat/./1.txt", root + "forest"},
+      {"forest", root + "forest"},  // relative to the working directory
+      {"link/dat", root + "forest"},
+      {root + "森の話", root + "森の話"},
+      {root + "森の話/DAT", root + "森の話"},
+      {root + "森の話/DAT/1.TXT", root + "森の話"},
+      {root + "twin/dat/1.txt", root + "twin"},
+      {root + "twin/DAT/1.txt", ""},
+      {root + "twin/DAT", ""},
+      {root + "empty", ""},
+      {root + "empty/readme.txt", ""},
+      {root + "onlydat/dat", ""},
+      {root + "onlydat/dat/2.txt", ""},
+      {root + "nowhere", ""},
+      {root, ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FindStoryFolder(c.path).value_or(""), c.story) << c.path;
+}
+
+TEST(StoryFolder, WhatIsNoStoryStandsForItsFolder) {
+  test::TempDir dir;
+  dir.Write("empty/readme.txt", "x");
+  const std::string root = std::filesystem::canonical(dir.Path()).string() + "/";
+  EXPECT_TRUE(PathExists(root + "empty/readme.txt"));
+  EXPECT_FALSE(PathExists(root + "nowhere"));
+  EXPECT_EQ(FolderOf(root + "empty"), root + "empty");
+  EXPECT_EQ(FolderOf(root + "empty/readme.txt"), root + "empty");
+}
+
+TEST(StoryFolder, EnteringMakesItTheWorkingDirectory) {
+  test::TempDir dir;
+  dir.Write("forest/dat/1.txt", "a\r\n");
+  EnterFolder((dir.Path() / "forest").string());
+  EXPECT_EQ(std::filesystem::current_path(), std::filesystem::canonical(dir.Path() / "forest"));
+  try {
+    EnterFolder((dir.Path() / "nowhere").string());
+    ADD_FAILURE() << "entered a folder that does not exist";
+  } catch (const InOutError& e) {
+    EXPECT_EQ(e.Code(), InOutError::kFileNotFound);
+  }
+}
+
+}  // namespace
+}  // namespace vor::platform
