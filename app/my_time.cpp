@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "app/error_report.h"
+
 #include "engine/errors.h"
 #include "engine/unit_zq.h"
 #include "media/my_midi.h"
@@ -38,6 +40,8 @@ void MainLoop::FireDueSlots(std::uint32_t now, const MainLoopServices& services)
       services.fire(slot);
     } catch (const std::exception& e) {
       services.reportError(e);
+    } catch (...) {
+      services.reportError(UnknownError());
     }
     At(TimerLastFired, slot - 1) = now;
   }

@@ -150,7 +150,7 @@ QImage ToQImage(const Image& image, bool transparent) {
 PictureWidget::PictureWidget(QWidget* parent) : MouseWidget(parent) {
   reportDrawError = [this](const std::exception& e) {
     // Never open a modal box inside a paint: report once the paint is over.
-    const std::string message = e.what();
+    const std::string message = ErrorMessageOf(e);
     QTimer::singleShot(0, this, [message] { ShowErrorReport(std::runtime_error(message)); });
   };
 }
@@ -189,6 +189,9 @@ void PictureWidget::paintEvent(QPaintEvent*) {
 // --- ButtonWidget ---
 
 ButtonWidget::ButtonWidget(QWidget* parent) : QPushButton(parent), WidgetControl(static_cast<QWidget&>(*this)) {
+  // A button that took focus with a click would later answer Space or Enter in the
+  // reopened data menu, and save over a slot nobody clicked.
+  setFocusPolicy(Qt::NoFocus);
   connect(this, &QPushButton::clicked, this, [this] {
     if (handlers.click) handlers.click();
   });

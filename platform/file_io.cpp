@@ -115,7 +115,7 @@ int ReadWholeFile(const std::string& path, std::string& data) {
 }
 
 int ReadRecord(const std::string& path, std::size_t size, std::string& data) {
-  const int fd = OpenChecked(path, O_RDWR);
+  const int fd = OpenChecked(path, O_RDONLY);
   if (fd < 0) return -fd;
   Fd file(fd);
   if (const int code = ReadFrom(file.get(), size, data)) return code;

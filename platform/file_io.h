@@ -13,8 +13,8 @@ int IoCodeFromErrno(int err);
 // Reads the whole file at `path` into `data`.
 int ReadWholeFile(const std::string& path, std::string& data);
 
-// Opens `path` for reading and writing (as loading a slot does) and reads its first
-// `size` bytes into `data`; 100 when the file is shorter.
+// Opens `path` for reading and reads its first `size` bytes into `data`; 100 when the
+// file is shorter. A slot that may only be read loads.
 int ReadRecord(const std::string& path, std::size_t size, std::string& data);
 
 // Replaces `path` with `data` so that the old file survives any failure: the data go

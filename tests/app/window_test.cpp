@@ -176,6 +176,9 @@ TEST_F(WindowTest, RightClicksOpenAndCloseTheDataMenuAndButtonsPassTheirSlot) {
   EXPECT_FALSE(C("Page1").Visible());
   static_cast<QPushButton&>(W("ButSave2")).click();
   EXPECT_EQ(dir.Read("save2.dat").size(), 2776u);
+  // No button keeps the focus, so Space in the reopened menu saves nothing.
+  for (const char* name : {"ButSave0", "ButSave1", "ButSave2", "ButLoad0", "ButLoad1", "ButLoad2", "But2Cancel"})
+    EXPECT_EQ(W(name).focusPolicy(), Qt::NoFocus) << name;
   RightClick(W("Label8"));
   EXPECT_FALSE(C("Page2").Visible());
   EXPECT_TRUE(C("Page1").Visible());
