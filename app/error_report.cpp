@@ -6,7 +6,7 @@
 #include <new>
 #include <stdexcept>
 
-#include "engine/errors.h"
+#include "platform/errors.h"
 
 namespace vor {
 

@@ -22,7 +22,7 @@ struct FontDefinition {
 struct ControlDefinition {
   std::string_view name;
   ControlKind kind;
-  std::string_view parent;  // "Form1" for the window itself
+  std::string_view parent;  // "window" for the window itself
   int left, top, width, height;
   std::optional<Rgb> color;  // none: the parent's
   FontDefinition font;
@@ -31,7 +31,7 @@ struct ControlDefinition {
   bool visible;
 };
 
-struct FormDefinition {
+struct WindowFrameDefinition {
   int left, top;              // the frame's top-left corner on the screen
   int clientWidth, clientHeight;
   Rgb color;
@@ -41,7 +41,7 @@ struct FormDefinition {
 inline constexpr Rgb kButtonFace = 0xF0F0F0;
 inline constexpr Rgb kWindowText = 0x000000;
 
-const FormDefinition& Form1Definition();
+const WindowFrameDefinition& WindowFrame();
 std::span<const ControlDefinition> ControlDefinitions();
 
 }  // namespace vor

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/unit_zq.h"
+#include "engine/story_engine.h"
 
 namespace {
 

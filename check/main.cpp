@@ -9,7 +9,7 @@
 #include "check/story_checker.h"
 #include "check/story_graph.h"
 #include "check/story_model.h"
-#include "engine/unit_zq.h"
+#include "engine/story_engine.h"
 #include "platform/file_io.h"
 #include "platform/file_names.h"
 

@@ -3,9 +3,9 @@
 #include <map>
 #include <optional>
 
-#include "engine/errors.h"
+#include "platform/errors.h"
 #include "engine/plain_controls.h"
-#include "media/my_cg.h"
+#include "engine/picture_view.h"
 #include "platform/code_page.h"
 #include "platform/file_io.h"
 #include "platform/file_names.h"
@@ -65,7 +65,7 @@ MediaVerdict Examine(CommandWord command, const std::string& argument) {
     case platform::NameMatch::Utf8Form:
       verdict.found = Finding{0, Severity::Warning,
                               what + " is found only under its UTF-8 name \"" + platform::ResolveFileName(path) +
-                                  "\"; the Windows player looks for the Shift-JIS name"};
+                                  "\"; v_or falls back to that name, but the story asks for its Shift-JIS name: rename the file"};
       break;
     case platform::NameMatch::CaseFolded:
       verdict.found = Finding{0, Severity::Warning,

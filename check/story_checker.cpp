@@ -6,8 +6,8 @@
 #include "check/story_flow.h"
 #include "check/story_model.h"
 #include "engine/engine_state.h"
-#include "engine/errors.h"
-#include "engine/unit_zq.h"
+#include "platform/errors.h"
+#include "engine/story_engine.h"
 #include "platform/code_page.h"
 
 namespace vor::check {

@@ -5,7 +5,7 @@
 #include <set>
 #include <tuple>
 
-#include "engine/unit_zq.h"
+#include "engine/story_engine.h"
 
 namespace vor::check {
 namespace {

@@ -1,6 +1,6 @@
 #include "check/story_graph.h"
 
-#include "engine/unit_zq.h"
+#include "engine/story_engine.h"
 #include "platform/code_page.h"
 
 namespace vor::check {

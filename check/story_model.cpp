@@ -3,9 +3,9 @@
 #include <array>
 
 #include "engine/application.h"
-#include "engine/errors.h"
+#include "platform/errors.h"
 #include "engine/plain_controls.h"
-#include "engine/unit_zq.h"
+#include "engine/story_engine.h"
 #include "platform/file_io.h"
 #include "platform/file_names.h"
 
@@ -22,7 +22,7 @@ class EngineSession {
     for (std::size_t i = 0; i < labels.size(); ++i) labels[i] = &choiceLabels[i];
     std::array<Control*, 3> buttons{&loadButtons[0], &loadButtons[1], &loadButtons[2]};
     ConfigureEngine(4, 7, 96, 195);
-    BindEngine(&messageLabel, &cgImage, labels, &cgArea, &playPage, &menuPage, buttons);
+    BindEngine(&messageLabel, &pictureImage, labels, &pictureArea, &playPage, &dataMenuPage, buttons);
     ResetEngine();
   }
   ~EngineSession() {
@@ -35,8 +35,8 @@ class EngineSession {
   RecordingApplication app;
 
  private:
-  PlainControl messageLabel, cgArea, playPage, menuPage;
-  PlainPictureControl cgImage;
+  PlainControl messageLabel, pictureArea, playPage, dataMenuPage;
+  PlainPictureControl pictureImage;
   std::array<PlainControl, 8> choiceLabels;
   std::array<PlainControl, 3> loadButtons;
 };

@@ -1,8 +1,8 @@
 // The choice menu: runs of "caption@label" lines become up to eight captions over the
 // text area; the one under the pointer is shown inverted; a click jumps to its label.
-#include "engine/errors.h"
+#include "platform/errors.h"
 #include "engine/line_rules.h"
-#include "engine/unit_zq.h"
+#include "engine/story_engine.h"
 
 namespace vor {
 namespace {

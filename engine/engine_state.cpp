@@ -2,8 +2,8 @@
 // reset to the idle state.
 #include "engine/engine_state.h"
 
-#include "engine/errors.h"
-#include "engine/unit_zq.h"
+#include "platform/errors.h"
+#include "engine/story_engine.h"
 
 namespace vor {
 
@@ -17,17 +17,17 @@ void ConfigureEngine(std::int32_t maxMessageLines, std::int32_t lastChoiceIndex,
   Engine.WideChoiceWidth = wideChoiceWidth;
 }
 
-void BindEngine(Control* messageLabel, PictureControl* cgImage, std::span<Control* const> choiceLabels,
-                Control* cgArea, Control* playPage, Control* menuPage, std::span<Control* const> loadButtons) {
+void BindEngine(Control* messageLabel, PictureControl* pictureImage, std::span<Control* const> choiceLabels,
+                Control* pictureArea, Control* playPage, Control* dataMenuPage, std::span<Control* const> loadButtons) {
   Engine.MessageLabel = messageLabel;
-  Engine.CgImage = cgImage;
+  Engine.PictureImage = pictureImage;
   const std::size_t slots = static_cast<std::size_t>(Engine.LastChoiceIndex + 1);
   Engine.ChoiceTargets.resize(slots);
   Engine.ChoiceLabels.resize(slots, nullptr);
   for (std::size_t i = 0; i < choiceLabels.size(); ++i) At(Engine.ChoiceLabels, static_cast<long long>(i)) = choiceLabels[i];
-  Engine.CgArea = cgArea;
+  Engine.PictureArea = pictureArea;
   Engine.PlayPage = playPage;
-  Engine.MenuPage = menuPage;
+  Engine.DataMenuPage = dataMenuPage;
   for (std::size_t i = 0; i < Engine.LoadButtons.size(); ++i) Engine.LoadButtons[i] = At(loadButtons, static_cast<long long>(i));
 }
 

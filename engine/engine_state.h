@@ -46,11 +46,11 @@ struct EngineState {
 
   // Bound controls (not owned).
   Control* MessageLabel = nullptr;
-  PictureControl* CgImage = nullptr;
+  PictureControl* PictureImage = nullptr;
   std::vector<Control*> ChoiceLabels;
-  Control* CgArea = nullptr;
+  Control* PictureArea = nullptr;
   Control* PlayPage = nullptr;
-  Control* MenuPage = nullptr;
+  Control* DataMenuPage = nullptr;
   std::array<Control*, kSlotCount> LoadButtons{};
 };
 

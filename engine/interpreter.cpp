@@ -1,12 +1,12 @@
 // The interpreter: one script line per step, the commands, the label search and the
 // four-line message page.
 #include "engine/application.h"
-#include "engine/errors.h"
+#include "platform/errors.h"
 #include "engine/line_rules.h"
-#include "engine/unit_zq.h"
-#include "media/my_cg.h"
-#include "media/my_midi.h"
-#include "media/my_wave.h"
+#include "engine/story_engine.h"
+#include "engine/picture_view.h"
+#include "media/music.h"
+#include "media/sound_effects.h"
 
 namespace vor {
 namespace {

@@ -1,7 +1,7 @@
 #include "engine/line_rules.h"
 
-#include "engine/errors.h"
-#include "engine/unit_zq.h"
+#include "platform/errors.h"
+#include "engine/story_engine.h"
 
 namespace vor {
 namespace {

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/my_string.h"
+#include "platform/shift_jis_text.h"
 
 namespace vor {
 

@@ -1,5 +1,5 @@
-// The slot file's one record, 2,776 bytes, laid out byte for byte as the Windows
-// player wrote it, so that slot files move between the two unchanged.
+// The slot file's one record, 2,776 bytes, in the fixed little-endian layout that
+// stories' slot files already use, so that existing slot files load unchanged.
 #pragma once
 
 #include <array>

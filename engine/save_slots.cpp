@@ -1,10 +1,10 @@
 // The data menu and the three save slots.
-#include "engine/errors.h"
+#include "platform/errors.h"
 #include "engine/save_record.h"
-#include "engine/unit_zq.h"
-#include "media/my_cg.h"
-#include "media/my_midi.h"
-#include "media/my_wave.h"
+#include "engine/story_engine.h"
+#include "engine/picture_view.h"
+#include "media/music.h"
+#include "media/sound_effects.h"
 #include "platform/file_io.h"
 #include "platform/file_names.h"
 
@@ -61,7 +61,7 @@ std::string SlotFileName(std::int32_t slot) { return "save" + std::to_string(slo
 
 void OpenDataMenu() {
   if (Engine.StepPending) return;
-  Engine.MenuPage->SetVisible(true);
+  Engine.DataMenuPage->SetVisible(true);
   Engine.PlayPage->SetVisible(false);
   for (std::int32_t slot = 0; slot < kSlotCount; ++slot)
     Engine.LoadButtons[static_cast<std::size_t>(slot)]->SetVisible(platform::FileExists(SlotFileName(slot)));
@@ -69,7 +69,7 @@ void OpenDataMenu() {
 
 void CloseDataMenu() {
   Engine.PlayPage->SetVisible(true);
-  Engine.MenuPage->SetVisible(false);
+  Engine.DataMenuPage->SetVisible(false);
 }
 
 void SaveToSlot(std::int32_t slot) {

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "engine/application.h"
-#include "engine/errors.h"
+#include "platform/errors.h"
 #include "engine/line_rules.h"
-#include "engine/unit_zq.h"
+#include "engine/story_engine.h"
 #include "platform/file_io.h"
 #include "platform/file_names.h"
 

@@ -8,7 +8,7 @@
 #include <span>
 #include <string>
 
-#include "engine/errors.h"
+#include "platform/errors.h"
 
 namespace vor {
 

@@ -9,7 +9,7 @@
 #include <jerror.h>
 // clang-format on
 
-#include "engine/errors.h"
+#include "platform/errors.h"
 #include "media/image_limits.h"
 #include "media/picture_messages.h"
 

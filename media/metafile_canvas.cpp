@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "engine/errors.h"
+#include "platform/errors.h"
 #include "media/image_limits.h"
 #include "media/picture_messages.h"
 
@@ -14,7 +14,11 @@ namespace {
 // Work a metafile may spend on the canvas, in pixels touched and edges crossed: far
 // above what any drawing of the picture area's size needs, yet a file that asks for
 // more plays for a few seconds at most before it is refused.
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+constexpr double kWorkBudget = 1e8;  // the fuzzers' runs stay quick
+#else
 constexpr double kWorkBudget = 1.5e9;
+#endif
 
 // `value` as a pixel coordinate within [low, high]; NaN counts as `low`. Casting a
 // double beyond int's range is undefined, so every coordinate passes through here.

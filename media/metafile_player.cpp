@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/errors.h"
+#include "platform/errors.h"
 #include "media/picture_messages.h"
 
 namespace vor {

@@ -1,4 +1,4 @@
-// The messages of the picture decoders, as the player has always shown them.
+// The picture decoders' messages: one text for each kind of failure, whatever the decoder.
 #pragma once
 
 namespace vor::messages {

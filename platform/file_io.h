@@ -18,7 +18,11 @@ int ReadWholeFile(const std::string& path, std::string& data);
 int ReadRecord(const std::string& path, std::size_t size, std::string& data);
 
 // Replaces `path` with `data` so that the old file survives any failure: the data go
-// to a temporary file in the same folder, reach the disk, and are renamed over `path`.
+// to a temporary file in the same folder, reach the disk, and are renamed over `path`,
+// with its mode (and owner, where allowed). A symbolic link stays one: its target takes
+// the data. A file without any write permission is refused with 5, whoever runs the
+// program. When the folder takes no new file, an existing writable `path` is
+// overwritten where it lies and synced.
 int ReplaceFile(const std::string& path, std::string_view data);
 
 }  // namespace vor::platform

@@ -1,4 +1,4 @@
-// The window after FormCreate, on the offscreen platform, with a story in a temporary
+// The window after OnCreate, on the offscreen platform, with a story in a temporary
 // folder; and the wiring of clicks, double-clicks, right clicks and pointer movement.
 #include <gtest/gtest.h>
 
@@ -6,10 +6,10 @@
 #include <QContextMenuEvent>
 #include <QMouseEvent>
 
-#include "app/unit1.h"
+#include "app/main_window.h"
 #include "app/window_definition.h"
 #include "engine/application.h"
-#include "engine/unit_zq.h"
+#include "engine/story_engine.h"
 #include "platform/code_page.h"
 #include "tests/support/temp_dir.h"
 
@@ -31,12 +31,12 @@ class WindowTest : public ::testing::Test {
     std::string script;
     for (const char* line : lines) script += Sjis(line) + "\r\n";
     dir.Write("dat/1.txt", script);
-    form = std::make_unique<TForm1>();
+    form = std::make_unique<MainWindow>();
   }
 
   QWidget& W(const char* name) { return form->FindWidget(name); }
   Control& C(const char* name) { return form->FindControl(name); }
-  std::string Message() { return platform::SjisToUtf8(C("LabMain").Caption()); }
+  std::string Message() { return platform::SjisToUtf8(C("messageLabel").Caption()); }
 
   void Send(QWidget& target, QEvent::Type type, Qt::MouseButton button = Qt::LeftButton) {
     const QPointF at(2, 2);
@@ -63,28 +63,28 @@ class WindowTest : public ::testing::Test {
 
   test::TempDir dir;
   RecordingApplication app;
-  std::unique_ptr<TForm1> form;
+  std::unique_ptr<MainWindow> form;
 };
 
-TEST_F(WindowTest, FormCreateShrinksTheWindowAndPlacesBothPages) {
+TEST_F(WindowTest, OnCreateShrinksTheWindowAndPlacesBothPages) {
   Start({"一行目"});
   EXPECT_EQ(form->size(), QSize(206, 190));
   EXPECT_EQ(form->minimumSize(), form->maximumSize());
   for (QChar c : form->windowTitle()) EXPECT_EQ(c.category(), QChar::Other_Format);  // nothing visible
   EXPECT_FALSE(form->windowFlags() & Qt::WindowMaximizeButtonHint);
-  for (const char* page : {"Page1", "Page2"}) EXPECT_EQ(W(page).geometry(), QRect(-1, -1, 208, 192)) << page;
-  EXPECT_TRUE(C("Page1").Visible());
-  EXPECT_FALSE(C("Page2").Visible());
-  EXPECT_FALSE(C("Image1").Visible());
+  for (const char* page : {"playPage", "dataMenuPage"}) EXPECT_EQ(W(page).geometry(), QRect(-1, -1, 208, 192)) << page;
+  EXPECT_TRUE(C("playPage").Visible());
+  EXPECT_FALSE(C("dataMenuPage").Visible());
+  EXPECT_FALSE(C("pictureImage").Visible());
   EXPECT_EQ(Message(), "一行目\r\n");
   for (int i = 0; i < 8; ++i) {
-    EXPECT_EQ(form->ChoiceLabelRefs[i], &C(("Label" + std::to_string(i)).c_str()));
-    EXPECT_EQ(form->ChoiceLabelRefs[i]->Tag(), i);
-    EXPECT_FALSE(form->ChoiceLabelRefs[i]->Visible());
+    EXPECT_EQ(form->ChoiceLabels[i], &C(("choiceLabel" + std::to_string(i)).c_str()));
+    EXPECT_EQ(form->ChoiceLabels[i]->Tag(), i);
+    EXPECT_FALSE(form->ChoiceLabels[i]->Visible());
   }
   for (int i = 0; i < 3; ++i) {
-    EXPECT_EQ(form->LoadButtonRefs[i], &C(("ButLoad" + std::to_string(i)).c_str()));
-    EXPECT_EQ(form->LoadButtonRefs[i]->Tag(), i);
+    EXPECT_EQ(form->LoadButtons[i], &C(("loadButton" + std::to_string(i)).c_str()));
+    EXPECT_EQ(form->LoadButtons[i]->Tag(), i);
   }
   EXPECT_EQ(app.messages, 0);
 }
@@ -101,17 +101,17 @@ TEST_F(WindowTest, ControlsCarryTheValuesOfTheDefinition) {
     const char* caption;
   };
   const Expected table[] = {
-      {"PanelCg", {0, 0, 208, 128}, 0x44FF88, 0x000000, 12, false, 0, ""},
-      {"PanelText", {0, 128, 208, 64}, 0x664422, 0x000000, 12, false, 0, ""},
-      {"LabMain", {8, 4, 193, 57}, 0x664422, 0xFFDDBB, 13, true, 0, "一行目\r\n"},
-      {"Label8", {64, 8, 85, 13}, 0x44CC88, 0x000000, 13, true, 0, "データメニュー"},
-      {"ButSave1", {16, 72, 73, 25}, kButtonFace, 0x000000, 12, true, 1, "セーブ １"},
-      {"ButSave2", {16, 112, 73, 25}, kButtonFace, 0x000000, 12, true, 2, "セーブ ２"},
-      {"ButSave0", {16, 32, 73, 25}, kButtonFace, 0x000000, 12, true, 0, "セーブ ０"},
-      {"ButLoad1", {112, 72, 73, 25}, kButtonFace, 0x000000, 12, true, 1, "ロード １"},
-      {"ButLoad2", {112, 112, 73, 25}, kButtonFace, 0x000000, 12, true, 2, "ロード ２"},
-      {"ButLoad0", {112, 32, 73, 25}, kButtonFace, 0x000000, 12, true, 0, "ロード ０"},
-      {"But2Cancel", {64, 152, 81, 25}, kButtonFace, 0x000000, 12, true, 0, "キャンセル"},
+      {"pictureArea", {0, 0, 208, 128}, 0x44FF88, 0x000000, 12, false, 0, ""},
+      {"textArea", {0, 128, 208, 64}, 0x664422, 0x000000, 12, false, 0, ""},
+      {"messageLabel", {8, 4, 193, 57}, 0x664422, 0xFFDDBB, 13, true, 0, "一行目\r\n"},
+      {"dataMenuTitle", {64, 8, 85, 13}, 0x44CC88, 0x000000, 13, true, 0, "データメニュー"},
+      {"saveButton1", {16, 72, 73, 25}, kButtonFace, 0x000000, 12, true, 1, "セーブ １"},
+      {"saveButton2", {16, 112, 73, 25}, kButtonFace, 0x000000, 12, true, 2, "セーブ ２"},
+      {"saveButton0", {16, 32, 73, 25}, kButtonFace, 0x000000, 12, true, 0, "セーブ ０"},
+      {"loadButton1", {112, 72, 73, 25}, kButtonFace, 0x000000, 12, true, 1, "ロード １"},
+      {"loadButton2", {112, 112, 73, 25}, kButtonFace, 0x000000, 12, true, 2, "ロード ２"},
+      {"loadButton0", {112, 32, 73, 25}, kButtonFace, 0x000000, 12, true, 0, "ロード ０"},
+      {"cancelButton", {64, 152, 81, 25}, kButtonFace, 0x000000, 12, true, 0, "キャンセル"},
   };
   for (const Expected& e : table) {
     SCOPED_TRACE(e.name);
@@ -125,7 +125,7 @@ TEST_F(WindowTest, ControlsCarryTheValuesOfTheDefinition) {
   }
   // Choice labels: geometry of the definition, colours of the message label (ResetEngine).
   for (int i = 0; i < 8; ++i) {
-    const std::string name = "Label" + std::to_string(i);
+    const std::string name = "choiceLabel" + std::to_string(i);
     const QRect geometry = W(name.c_str()).geometry();
     EXPECT_EQ(geometry.topLeft(), QPoint(i < 4 ? 7 : 106, 3 + 15 * (i % 4))) << name;
     EXPECT_EQ(geometry.height(), 14) << name;
@@ -136,56 +136,57 @@ TEST_F(WindowTest, ControlsCarryTheValuesOfTheDefinition) {
 
 TEST_F(WindowTest, LaterControlsLieAboveEarlierSiblings) {
   Start({"一行目"});
-  const QObjectList& text = W("PanelText").children();
-  EXPECT_LT(text.indexOf(&W("LabMain")), text.indexOf(&W("Label0")));
+  const QObjectList& text = W("textArea").children();
+  EXPECT_LT(text.indexOf(&W("messageLabel")), text.indexOf(&W("choiceLabel0")));
   const QObjectList& pages = form->children();
-  EXPECT_LT(pages.indexOf(&W("Page1")), pages.indexOf(&W("Page2")));
+  EXPECT_LT(pages.indexOf(&W("playPage")), pages.indexOf(&W("dataMenuPage")));
 }
 
 TEST_F(WindowTest, ClicksAndDoubleClicksOnTheTextAdvance) {
   Start({"一", "二", "三", "四"});
-  Click(W("PanelText"));
+  Click(W("textArea"));
   EXPECT_EQ(Message(), "一\r\n二\r\n");
-  DoubleClick(W("LabMain"));
+  DoubleClick(W("messageLabel"));
   EXPECT_EQ(Message(), "一\r\n二\r\n三\r\n四\r\n");
   // A press released elsewhere is no click.
-  Send(W("PanelCg"), QEvent::MouseButtonPress);
-  QMouseEvent away(QEvent::MouseButtonRelease, QPointF(-50, -50), W("PanelCg").mapToGlobal(QPointF(-50, -50)),
+  Send(W("pictureArea"), QEvent::MouseButtonPress);
+  QMouseEvent away(QEvent::MouseButtonRelease, QPointF(-50, -50), W("pictureArea").mapToGlobal(QPointF(-50, -50)),
                    Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-  QApplication::sendEvent(&W("PanelCg"), &away);
+  QApplication::sendEvent(&W("pictureArea"), &away);
   EXPECT_EQ(Message(), "一\r\n二\r\n三\r\n四\r\n");
 }
 
 TEST_F(WindowTest, ChoiceLabelsHighlightAndADoubleClickSelectsOnce) {
   Start({"はい@yes", "いいえ@no", "@yes", "はいを選んだ", "@no", "いいえを選んだ"});
-  ASSERT_TRUE(C("Label0").Visible());
-  Send(W("Label1"), QEvent::MouseMove, Qt::NoButton);
-  EXPECT_EQ(C("Label1").Color(), 0xFFDDBBu);
-  Send(W("LabMain"), QEvent::MouseMove, Qt::NoButton);
-  EXPECT_EQ(C("Label1").Color(), 0x664422u);
-  DoubleClick(W("Label0"));
-  EXPECT_FALSE(C("Label0").Visible());
+  ASSERT_TRUE(C("choiceLabel0").Visible());
+  Send(W("choiceLabel1"), QEvent::MouseMove, Qt::NoButton);
+  EXPECT_EQ(C("choiceLabel1").Color(), 0xFFDDBBu);
+  Send(W("messageLabel"), QEvent::MouseMove, Qt::NoButton);
+  EXPECT_EQ(C("choiceLabel1").Color(), 0x664422u);
+  DoubleClick(W("choiceLabel0"));
+  EXPECT_FALSE(C("choiceLabel0").Visible());
   AutoStepTick();  // the jump to the label goes on by itself
   EXPECT_EQ(Message(), "はいを選んだ\r\n");
 }
 
 TEST_F(WindowTest, RightClicksOpenAndCloseTheDataMenuAndButtonsPassTheirSlot) {
   Start({"一", "二"});
-  RightClick(W("LabMain"));
-  EXPECT_TRUE(C("Page2").Visible());
-  EXPECT_FALSE(C("Page1").Visible());
-  static_cast<QPushButton&>(W("ButSave2")).click();
+  RightClick(W("messageLabel"));
+  EXPECT_TRUE(C("dataMenuPage").Visible());
+  EXPECT_FALSE(C("playPage").Visible());
+  static_cast<QPushButton&>(W("saveButton2")).click();
   EXPECT_EQ(dir.Read("save2.dat").size(), 2776u);
   // No button keeps the focus, so Space in the reopened menu saves nothing.
-  for (const char* name : {"ButSave0", "ButSave1", "ButSave2", "ButLoad0", "ButLoad1", "ButLoad2", "But2Cancel"})
+  for (const char* name : {"saveButton0", "saveButton1", "saveButton2", "loadButton0", "loadButton1", "loadButton2",
+                           "cancelButton"})
     EXPECT_EQ(W(name).focusPolicy(), Qt::NoFocus) << name;
-  RightClick(W("Label8"));
-  EXPECT_FALSE(C("Page2").Visible());
-  EXPECT_TRUE(C("Page1").Visible());
+  RightClick(W("dataMenuTitle"));
+  EXPECT_FALSE(C("dataMenuPage").Visible());
+  EXPECT_TRUE(C("playPage").Visible());
 }
 
 TEST_F(WindowTest, AMissingScriptShowsItsMessageAndAsksToEnd) {
-  form = std::make_unique<TForm1>();
+  form = std::make_unique<MainWindow>();
   EXPECT_EQ(app.messages, 1);
   EXPECT_EQ(app.lastCaption, "ZQ");
   EXPECT_TRUE(app.terminateRequested);

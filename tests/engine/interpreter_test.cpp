@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/errors.h"
+#include "platform/errors.h"
 #include "tests/support/engine_fixture.h"
 #include "tests/support/media_fixtures.h"
 
@@ -22,10 +22,10 @@ TEST_F(InterpreterTest, WorkedExample) {
 
   AdvanceScript();  // the start-up step
   EXPECT_EQ(Engine.CurrentCg, "room.bmp");
-  EXPECT_TRUE(cgImage.visible);
-  EXPECT_EQ(cgImage.width, 4);
-  EXPECT_EQ(cgImage.left, 102);
-  EXPECT_EQ(cgImage.top, 63);
+  EXPECT_TRUE(pictureImage.visible);
+  EXPECT_EQ(pictureImage.width, 4);
+  EXPECT_EQ(pictureImage.left, 102);
+  EXPECT_EQ(pictureImage.top, 63);
   EXPECT_TRUE(Engine.StepPending);
   EXPECT_EQ(Engine.CurrentLine, 2);
 
@@ -116,7 +116,7 @@ TEST_F(InterpreterTest, MediaCommandsRememberTheirArguments) {
   ClickAndSettle();
   EXPECT_EQ(Engine.CurrentCg, "");
   EXPECT_EQ(Engine.CurrentMidi, "");
-  EXPECT_FALSE(cgImage.visible);
+  EXPECT_FALSE(pictureImage.visible);
 }
 
 TEST_F(InterpreterTest, JumpsFindTheNearestLabelBelowThenWrap) {
@@ -196,7 +196,7 @@ class OutOfMemoryPictureControl : public PlainPictureControl {
 TEST_F(InterpreterTest, AnyFailureOfACommandsMediaCountsTheCommandAsDone) {
   dir.Write("dat/a.bmp", BmpFile(2, 2, 0x112233));
   OutOfMemoryPictureControl failing;
-  Engine.CgImage = &failing;
+  Engine.PictureImage = &failing;
   LoadStory({"#Cg a.bmp", "after"});
   EXPECT_THROW(AdvanceScript(), std::bad_alloc);
   EXPECT_EQ(Engine.CurrentLine, 1);

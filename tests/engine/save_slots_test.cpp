@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <functional>
 
-#include "engine/errors.h"
+#include "platform/errors.h"
 #include "engine/save_record.h"
-#include "media/my_midi.h"
-#include "media/my_wave.h"
+#include "media/music.h"
+#include "media/sound_effects.h"
 #include "platform/music_player.h"
 #include "tests/support/midi_file.h"
 #include "tests/support/engine_fixture.h"
@@ -62,9 +62,9 @@ TEST_F(SaveSlotsTest, RecordMatchesTheByteTableAndLoadsBack) {
   while (Engine.StepPending) AutoStepTick();
   AdvanceScript();  // the menu
   OpenDataMenu();
-  EXPECT_TRUE(menuPage.visible);
+  EXPECT_TRUE(dataMenuPage.visible);
   SaveToSlot(1);
-  EXPECT_FALSE(menuPage.visible);
+  EXPECT_FALSE(dataMenuPage.visible);
   EXPECT_EQ(FirstDifference(dir.Read("save1.dat"), HandMadeRecord()), -1);
 
   SelectChoice(0);
@@ -79,9 +79,9 @@ TEST_F(SaveSlotsTest, RecordMatchesTheByteTableAndLoadsBack) {
   EXPECT_EQ(Engine.ChoiceActive, 1);
   EXPECT_EQ(VisibleCaptions(), (std::vector<std::string>{"Leave", "Stay"}));
   EXPECT_EQ(Engine.CurrentCg, "room.bmp");
-  EXPECT_TRUE(cgImage.visible);
+  EXPECT_TRUE(pictureImage.visible);
   EXPECT_EQ(Engine.CurrentMidi, "rain.mid");
-  EXPECT_FALSE(menuPage.visible);
+  EXPECT_FALSE(dataMenuPage.visible);
   SelectChoice(1);  // branches as it would have before the save
   AutoStepTick();
   EXPECT_EQ(messageLabel.caption, "stayed\r\n");
@@ -130,7 +130,7 @@ TEST_F(SaveSlotsTest, PendingStepKeepsTheMenuClosed) {
   LoadStory({"#Wave a.wav", "x"});
   AdvanceScript();
   OpenDataMenu();
-  EXPECT_FALSE(menuPage.visible);
+  EXPECT_FALSE(dataMenuPage.visible);
   EXPECT_TRUE(playPage.visible);
 }
 
@@ -206,9 +206,27 @@ TEST_F(SaveSlotsTest, FailedSaveKeepsTheOldSlotFile) {
   } catch (const InOutError& e) {
     EXPECT_EQ(e.Code(), 101);
   }
-  EXPECT_TRUE(menuPage.visible) << "the data menu stays open";
+  EXPECT_TRUE(dataMenuPage.visible) << "the data menu stays open";
   EXPECT_EQ(dir.Read("save0.dat"), old);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 2) << "no stray temporary file";
+}
+
+TEST_F(SaveSlotsTest, AReadOnlySlotLoadsAndRefusesASave) {
+  LoadStory({"a", "b"});
+  AdvanceScript();
+  SaveToSlot(0);
+  const std::string saved = dir.Read("save0.dat");
+  std::filesystem::permissions(dir.Path() / "save0.dat", std::filesystem::perms::owner_read);
+  AdvanceScript();
+  try {
+    SaveToSlot(0);
+    FAIL();
+  } catch (const InOutError& e) {
+    EXPECT_EQ(e.Code(), 5);
+  }
+  EXPECT_EQ(dir.Read("save0.dat"), saved);
+  LoadFromSlot(0);
+  EXPECT_EQ(messageLabel.caption, "a\r\n");
 }
 
 TEST_F(SaveSlotsTest, SaveIntoAFolderNamedLikeTheSlotIsRefused) {
@@ -230,7 +248,7 @@ TEST_F(SaveSlotsTest, PictureFailingDuringALoadKeepsTheMenuOpen) {
   SaveToSlot(0);
   OpenDataMenu();
   EXPECT_THROW(LoadFromSlot(0), PictureError);
-  EXPECT_TRUE(menuPage.visible);
+  EXPECT_TRUE(dataMenuPage.visible);
   EXPECT_EQ(Engine.CurrentCg, "a.png");
 }
 
@@ -278,7 +296,7 @@ TEST_F(SaveSlotsTest, HostileRecordsAreRefusedAndChangeNothing) {
     EXPECT_EQ(Engine.CurrentLine, 1) << c.name;
     EXPECT_EQ(messageLabel.caption, "a\r\n") << c.name;
     EXPECT_EQ(Engine.ChoiceActive, 0) << c.name;
-    EXPECT_TRUE(menuPage.visible) << c.name;
+    EXPECT_TRUE(dataMenuPage.visible) << c.name;
   }
 
   // The edges that a run can reach still load: the position of the sentinel's end,

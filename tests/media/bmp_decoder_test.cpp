@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/errors.h"
+#include "platform/errors.h"
 #include "media/picture_messages.h"
 #include "tests/support/media_fixtures.h"
 

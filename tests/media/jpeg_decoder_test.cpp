@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/errors.h"
-#include "media/my_cg.h"
+#include "platform/errors.h"
+#include "media/picture_files.h"
 #include "tests/support/media_fixtures.h"
 
 namespace vor {

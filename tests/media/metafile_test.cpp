@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "engine/errors.h"
+#include "platform/errors.h"
 #include "media/picture_messages.h"
 #include "tests/support/media_fixtures.h"
 #include "tests/support/temp_dir.h"

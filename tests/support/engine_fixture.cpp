@@ -8,12 +8,12 @@ EngineTest::EngineTest() {
   // As the window defines them: the message label shows its panel's colours.
   messageLabel.color = 0x664422;
   messageLabel.fontColor = 0xFFDDBB;
-  cgArea.width = 208;
-  cgArea.height = 128;
-  cgImage.left = cgImage.top = 8;
-  cgImage.width = cgImage.height = 33;
-  cgImage.visible = false;
-  menuPage.visible = false;
+  pictureArea.width = 208;
+  pictureArea.height = 128;
+  pictureImage.left = pictureImage.top = 8;
+  pictureImage.width = pictureImage.height = 33;
+  pictureImage.visible = false;
+  dataMenuPage.visible = false;
   for (int i = 0; i < 8; ++i) {
     choiceLabels[i].tag = i;
     choiceLabels[i].left = i < 4 ? 7 : 106;
@@ -25,7 +25,7 @@ EngineTest::EngineTest() {
   for (int i = 0; i < 8; ++i) labels[i] = &choiceLabels[i];
   std::array<Control*, 3> buttons{&loadButtons[0], &loadButtons[1], &loadButtons[2]};
   ConfigureEngine(4, 7, 96, 195);
-  BindEngine(&messageLabel, &cgImage, labels, &cgArea, &playPage, &menuPage, buttons);
+  BindEngine(&messageLabel, &pictureImage, labels, &pictureArea, &playPage, &dataMenuPage, buttons);
   ResetEngine();
 }
 

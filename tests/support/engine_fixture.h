@@ -9,7 +9,7 @@
 
 #include "engine/application.h"
 #include "engine/plain_controls.h"
-#include "engine/unit_zq.h"
+#include "engine/story_engine.h"
 #include "tests/support/temp_dir.h"
 
 namespace vor::test {
@@ -28,8 +28,8 @@ class EngineTest : public ::testing::Test {
 
   TempDir dir;
   RecordingApplication app;
-  PlainControl messageLabel, cgArea, playPage, menuPage;
-  PlainPictureControl cgImage;
+  PlainControl messageLabel, pictureArea, playPage, dataMenuPage;
+  PlainPictureControl pictureImage;
   std::array<PlainControl, 8> choiceLabels;
   std::array<PlainControl, 3> loadButtons;
 };

@@ -1,6 +1,6 @@
-#include "engine/my_string.h"
+#include "platform/shift_jis_text.h"
 
-#include "engine/errors.h"
+#include "platform/errors.h"
 
 namespace vor {
 

@@ -1,4 +1,4 @@
-#include "app/my_time.h"
+#include "app/main_loop.h"
 
 #include <gtest/gtest.h>
 
@@ -53,7 +53,7 @@ MainLoop LoopStampedAt(std::uint32_t stamp) {
   return loop;
 }
 
-TEST(MyTime, InitTimersArmsOnlyTheMusicPollAndStampsEverySlot) {
+TEST(MainLoop, InitTimersArmsOnlyTheMusicPollAndStampsEverySlot) {
   std::uint32_t reading = 500;
   MainLoop loop;
   loop.InitTimers([&reading] { return reading++; });
@@ -62,7 +62,7 @@ TEST(MyTime, InitTimersArmsOnlyTheMusicPollAndStampsEverySlot) {
   EXPECT_FALSE(loop.MainLoopStarted);
 }
 
-TEST(MyTime, SetTimerIntervalIgnoresSlotsOutsideTheTableAndKeepsTheStamp) {
+TEST(MainLoop, SetTimerIntervalIgnoresSlotsOutsideTheTableAndKeepsTheStamp) {
   MainLoop loop = LoopStampedAt(7);
   for (int slot : {0, 11, -1, 1000}) loop.SetTimerInterval(slot, 50);
   loop.SetTimerInterval(2, 100);
@@ -71,7 +71,7 @@ TEST(MyTime, SetTimerIntervalIgnoresSlotsOutsideTheTableAndKeepsTheStamp) {
   EXPECT_EQ(loop.TimerLastFired[1], 7u);
 }
 
-TEST(MyTime, ASlotFiresOnlyWhenMoreThanItsIntervalHasPassed) {
+TEST(MainLoop, ASlotFiresOnlyWhenMoreThanItsIntervalHasPassed) {
   MainLoop loop = LoopStampedAt(1000);
   loop.SetTimerInterval(2, 100);
   FakeWorld world;
@@ -83,7 +83,7 @@ TEST(MyTime, ASlotFiresOnlyWhenMoreThanItsIntervalHasPassed) {
   EXPECT_EQ(loop.TimerLastFired[1], 1101u);
 }
 
-TEST(MyTime, SlotsKeepTheirRhythmAcrossTheWrapOfTheCounter) {
+TEST(MainLoop, SlotsKeepTheirRhythmAcrossTheWrapOfTheCounter) {
   const std::uint32_t start = 0xFFFFFF00u;  // 256 ms before the wrap
   MainLoop loop = LoopStampedAt(start);
   loop.SetTimerInterval(2, 100);
@@ -97,7 +97,7 @@ TEST(MyTime, SlotsKeepTheirRhythmAcrossTheWrapOfTheCounter) {
   EXPECT_EQ(world.Fired(), expected);
 }
 
-TEST(MyTime, ALongPassFiresEachDueSlotOnceAndCountsOnFromThatPass) {
+TEST(MainLoop, ALongPassFiresEachDueSlotOnceAndCountsOnFromThatPass) {
   MainLoop loop = LoopStampedAt(0);
   FakeWorld world;
   world.readings = {5000, 5050, 5101};
@@ -106,7 +106,7 @@ TEST(MyTime, ALongPassFiresEachDueSlotOnceAndCountsOnFromThatPass) {
   EXPECT_EQ(world.Fired(), (std::vector<std::string>{"fire 1 @5000", "fire 1 @5101"}));
 }
 
-TEST(MyTime, ADifferenceOfHalfTheCounterOrMoreIsNotDue) {
+TEST(MainLoop, ADifferenceOfHalfTheCounterOrMoreIsNotDue) {
   MainLoop loop = LoopStampedAt(0);
   FakeWorld world;
   world.readings = {0x80000000u, 0xC0000000u, 1000};
@@ -115,7 +115,7 @@ TEST(MyTime, ADifferenceOfHalfTheCounterOrMoreIsNotDue) {
   EXPECT_EQ(world.Fired(), (std::vector<std::string>{"fire 1 @1000"}));
 }
 
-TEST(MyTime, SlotsOffOrOutsideTheTableNeverFire) {
+TEST(MainLoop, SlotsOffOrOutsideTheTableNeverFire) {
   MainLoop loop = LoopStampedAt(0);
   loop.SetTimerInterval(1, 0);
   loop.SetTimerInterval(3, -100);
@@ -128,7 +128,7 @@ TEST(MyTime, SlotsOffOrOutsideTheTableNeverFire) {
   EXPECT_EQ(world.waits, (std::vector<int>{-1, -1}));
 }
 
-TEST(MyTime, TerminationIsTestedAfterTheSlotsAndTheMediaStopAtTheEnd) {
+TEST(MainLoop, TerminationIsTestedAfterTheSlotsAndTheMediaStopAtTheEnd) {
   MainLoop loop = LoopStampedAt(0);
   loop.SetTimerInterval(2, 100);
   FakeWorld world;
@@ -140,7 +140,7 @@ TEST(MyTime, TerminationIsTestedAfterTheSlotsAndTheMediaStopAtTheEnd) {
   EXPECT_EQ(world.waits, (std::vector<int>{51}));
 }
 
-TEST(MyTime, ASecondCallReturnsAtOnceWithoutPumpingOrStoppingTheMedia) {
+TEST(MainLoop, ASecondCallReturnsAtOnceWithoutPumpingOrStoppingTheMedia) {
   MainLoop loop = LoopStampedAt(0);
   FakeWorld world;
   world.terminateAfterPass = 1;
@@ -151,7 +151,7 @@ TEST(MyTime, ASecondCallReturnsAtOnceWithoutPumpingOrStoppingTheMedia) {
   EXPECT_TRUE(loop.MainLoopStarted);
 }
 
-TEST(MyTime, AnErrorInASlotActionIsReportedAndTheLoopGoesOn) {
+TEST(MainLoop, AnErrorInASlotActionIsReportedAndTheLoopGoesOn) {
   MainLoop loop = LoopStampedAt(0);
   loop.SetTimerInterval(2, 100);
   FakeWorld world;

@@ -1,4 +1,4 @@
-// Pictures: the format table, loading by extension, and the engine's "#Cg".
+// The picture area: "#Cg" shows a picture file centred in it.
 #pragma once
 
 #include <string>
@@ -17,17 +17,8 @@ void LoadPictureFile(PictureControl& control, const std::string& path);
 // An empty name only hides it.
 void ShowCg(const std::string& name);
 
-// ShowCg on a given picture control and area (ShowCg passes the engine's CgImage and
-// CgArea).
+// ShowCg on a given picture control and area (ShowCg passes the engine's PictureImage and
+// PictureArea).
 void ShowCgIn(PictureControl& image, const Control& area, const std::string& name);
-
-// The extension of `path` as written, without the dot: the text after the last ".",
-// provided no "\" or ":" comes after it. Empty when there is none.
-std::string PictureExtension(const std::string& path);
-
-// Colour depth of the display, measured once at start-up by the window layer; at 8
-// bits or fewer JPEG pictures are reduced to a 236-colour palette.
-void SetDisplayBitsPerPixel(int bits);
-int DisplayBitsPerPixel();
 
 }  // namespace vor

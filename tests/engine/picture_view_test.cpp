@@ -1,11 +1,11 @@
-#include "media/my_cg.h"
+#include "engine/picture_view.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "engine/engine_state.h"
-#include "engine/errors.h"
+#include "platform/errors.h"
 #include "engine/plain_controls.h"
 #include "media/picture_messages.h"
 #include "tests/support/media_fixtures.h"
@@ -16,24 +16,6 @@ namespace {
 
 using test::BmpFile;
 using test::TempDir;
-
-TEST(PictureExtension, TakesTheTextAfterTheLastDotUnlessAPathSeparatorFollows) {
-  const struct {
-    std::string path, extension;
-  } cases[] = {
-      {"dat\\a.JPG", "JPG"},
-      {"dat\\a.Bmp", "Bmp"},
-      {"dat\\a.b.jpeg", "jpeg"},
-      {"dat\\noext", ""},
-      {"dat\\dir.x\\name", ""},
-      {"c:name", ""},
-      {"dat\\a.", ""},
-      // 0x95 0x5C is one double-byte character; its trail byte is no separator.
-      {"dat\\a.\x95\x5C", "\x95\x5C"},
-      {"dat\\\x95\x5C.bmp", "bmp"},
-  };
-  for (const auto& c : cases) EXPECT_EQ(PictureExtension(c.path), c.extension) << c.path;
-}
 
 class LoadPictureTest : public ::testing::Test {
  protected:
@@ -149,16 +131,16 @@ TEST_F(LoadPictureTest, AMissingFileKeepsAndRecentresThePreviousPicture) {
 
 TEST_F(LoadPictureTest, ShowCgWorksOnTheEngineControlsAndAnEmptyNameOnlyHides) {
   dir.Write("dat/a.bmp", BmpFile(20, 30, 0));
-  Engine.CgImage = &control;
-  Engine.CgArea = &area;
+  Engine.PictureImage = &control;
+  Engine.PictureArea = &area;
   ShowCg("a.bmp");
   EXPECT_TRUE(control.visible);
   EXPECT_EQ(control.left, 94);
   ShowCg("");
   EXPECT_FALSE(control.visible);
   EXPECT_NE(control.picture, nullptr);
-  Engine.CgImage = nullptr;
-  Engine.CgArea = nullptr;
+  Engine.PictureImage = nullptr;
+  Engine.PictureArea = nullptr;
 }
 
 }  // namespace

@@ -1,11 +1,10 @@
-#include "media/my_cg.h"
+#include "media/picture_files.h"
 
 #include <optional>
 #include <vector>
 
-#include "engine/engine_state.h"
-#include "engine/errors.h"
-#include "engine/my_string.h"
+#include "platform/errors.h"
+#include "platform/shift_jis_text.h"
 #include "media/bmp_decoder.h"
 #include "media/icon_decoder.h"
 #include "media/jpeg_decoder.h"
@@ -86,33 +85,12 @@ std::string PictureExtension(const std::string& path) {
   return path.substr(last + 1);
 }
 
-void LoadPictureFile(PictureControl& control, const std::string& path) {
-  if (!platform::FileExists(path)) return;
+std::shared_ptr<Picture> LoadPicture(const std::string& path) {
+  if (!platform::FileExists(path)) return nullptr;
   const std::string extension = PictureExtension(path);
   const std::optional<PictureFormat> format = FindFormat(extension);
   if (!format) throw PictureError(UnknownExtensionMessage(extension));
-  std::shared_ptr<Picture> picture = DecodePicture(*format, ReadPictureBytes(path));
-  const int width = picture->Width(), height = picture->Height();
-  control.SetPicture(std::move(picture));
-  if (width > 0 && height > 0) {
-    control.SetWidth(width);
-    control.SetHeight(height);
-  }
-}
-
-void ShowCgIn(PictureControl& image, const Control& area, const std::string& name) {
-  image.SetVisible(false);
-  if (name.empty()) return;
-  LoadPictureFile(image, "dat\\" + name);
-  // C++ division truncates toward zero, as the centring requires.
-  image.SetLeft((area.Width() - image.Width()) / 2);
-  image.SetTop((area.Height() - image.Height()) / 2);
-  image.SetVisible(true);
-}
-
-void ShowCg(const std::string& name) {
-  if (Engine.CgImage == nullptr || Engine.CgArea == nullptr) return;
-  ShowCgIn(*Engine.CgImage, *Engine.CgArea, name);
+  return DecodePicture(*format, ReadPictureBytes(path));
 }
 
 void SetDisplayBitsPerPixel(int bits) { displayBitsPerPixel = bits; }

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/engine_state.h"
-#include "engine/my_string.h"
+#include "platform/shift_jis_text.h"
 
 namespace vor {
 
@@ -16,8 +16,8 @@ inline constexpr const char* kScriptFileName = "dat\\1.txt";
 // --- state and binding ---
 void ConfigureEngine(std::int32_t maxMessageLines, std::int32_t lastChoiceIndex,
                      std::int32_t narrowChoiceWidth, std::int32_t wideChoiceWidth);
-void BindEngine(Control* messageLabel, PictureControl* cgImage, std::span<Control* const> choiceLabels,
-                Control* cgArea, Control* playPage, Control* menuPage, std::span<Control* const> loadButtons);
+void BindEngine(Control* messageLabel, PictureControl* pictureImage, std::span<Control* const> choiceLabels,
+                Control* pictureArea, Control* playPage, Control* dataMenuPage, std::span<Control* const> loadButtons);
 void ResetEngine();
 void HideChoices();
 void ReleaseEngine();

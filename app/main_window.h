@@ -1,4 +1,4 @@
-// The one window, Form1: built from the window definition, set up once by FormCreate,
+// The one window: built from the window definition, set up once by OnCreate,
 // and wired so that every mouse event reaches one engine operation.
 #pragma once
 
@@ -11,17 +11,17 @@
 
 namespace vor {
 
-class TForm1 : public QWidget {
+class MainWindow : public QWidget {
  public:
-  // Builds the controls from the definition, then runs FormCreate.
-  TForm1();
+  // Builds the controls from the definition, then runs OnCreate.
+  MainWindow();
 
   // The control of that name; raises the range error for an unknown name.
   WidgetControl& FindControl(const std::string& name) const;
   QWidget& FindWidget(const std::string& name) const;
 
-  std::array<Control*, 8> ChoiceLabelRefs{};
-  std::array<Control*, 3> LoadButtonRefs{};
+  std::array<Control*, 8> ChoiceLabels{};
+  std::array<Control*, 3> LoadButtons{};
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -35,17 +35,17 @@ class TForm1 : public QWidget {
   void SetClientHeight(int height);
   static void PlacePage(Control& page);
 
-  void FormCreate();
-  void PanelCgClick();
-  void SelectsClick(const Control& sender);
-  void SelectsMouseMove(const Control& sender);
-  void SelectsMouseOut();
+  void OnCreate();
+  void OnPageClick();
+  void OnChoiceClick(const Control& sender);
+  void OnChoiceHover(const Control& sender);
+  void OnPointerOffChoices();
   void OnRightClick();
-  void On2Cancel();
-  void But2CancelClick();
-  void OnSave(const Control& sender);
-  void OnLoad(const Control& sender);
-  void FormPaint();
+  void OnDataMenuRightClick();
+  void OnCancelClick();
+  void OnSaveClick(const Control& sender);
+  void OnLoadClick(const Control& sender);
+  void OnFirstPaint();
 
   std::map<std::string, std::pair<QWidget*, WidgetControl*>, std::less<>> controls_;
   bool firstShowSeen_ = false;

@@ -1,4 +1,4 @@
-#include "media/my_wave.h"
+#include "media/sound_effects.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 namespace vor {
 namespace {
 
-class MyWaveTest : public ::testing::Test {
+class SoundEffectsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!platform::OpenAudioDevice()) GTEST_SKIP() << "no audio device, not even SDL's dummy";
@@ -27,7 +27,7 @@ class MyWaveTest : public ::testing::Test {
   test::TempDir dir_;
 };
 
-TEST_F(MyWaveTest, ANewSoundCutsOffTheOldAndTheEmptyNameStopsIt) {
+TEST_F(SoundEffectsTest, ANewSoundCutsOffTheOldAndTheEmptyNameStopsIt) {
   WavePlay("dat\\a.wav", false);
   EXPECT_EQ(platform::SoundPlayingName(), "dat\\a.wav");
   WavePlay("dat\\b.wav", true);
@@ -41,7 +41,7 @@ TEST_F(MyWaveTest, ANewSoundCutsOffTheOldAndTheEmptyNameStopsIt) {
   EXPECT_FALSE(platform::SoundIsPlaying());
 }
 
-TEST_F(MyWaveTest, MissingOrBrokenFilesAreSilent) {
+TEST_F(SoundEffectsTest, MissingOrBrokenFilesAreSilent) {
   for (const char* name : {"dat\\missing.wav", "dat\\broken.wav", "dat"}) {
     WavePlay("dat\\a.wav", false);
     WavePlay(name, false);
@@ -50,7 +50,7 @@ TEST_F(MyWaveTest, MissingOrBrokenFilesAreSilent) {
   }
 }
 
-TEST_F(MyWaveTest, CorpusWavesPlayOrStaySilent) {
+TEST_F(SoundEffectsTest, CorpusWavesPlayOrStaySilent) {
   if (test::TestData("wav").empty()) GTEST_SKIP() << "no wave corpus";
   struct Case {
     const char* file;

@@ -1,13 +1,12 @@
-#include "app/my_time.h"
+#include "app/main_loop.h"
 
 #include <limits>
 
 #include "app/error_report.h"
-
-#include "engine/errors.h"
-#include "engine/unit_zq.h"
-#include "media/my_midi.h"
-#include "media/my_wave.h"
+#include "platform/errors.h"
+#include "engine/story_engine.h"
+#include "media/music.h"
+#include "media/sound_effects.h"
 #include "platform/clock.h"
 
 namespace vor {

@@ -1,4 +1,4 @@
-#include "media/my_wave.h"
+#include "media/sound_effects.h"
 
 #include "platform/sound.h"
 

@@ -1,4 +1,4 @@
-#include "media/my_midi.h"
+#include "media/music.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +28,7 @@ void WaitUntilStopped() {
   ASSERT_EQ(Mode(), "stopped");
 }
 
-class MyMidiTest : public ::testing::Test {
+class MusicTest : public ::testing::Test {
  protected:
   void SetUp() override { dir_.Write("dat/short.mid", test::MidiFile(0, 480, {test::OneNote(48)})); }  // 50 ms
   void TearDown() override {
@@ -38,7 +38,7 @@ class MyMidiTest : public ::testing::Test {
   test::TempDir dir_;
 };
 
-TEST_F(MyMidiTest, PollRestartsALoopingPieceThatHasStopped) {
+TEST_F(MusicTest, PollRestartsALoopingPieceThatHasStopped) {
   MidiPlay("dat\\short.mid", true);
   EXPECT_EQ(MidiFileName, "dat\\short.mid");
   WaitUntilStopped();
@@ -47,7 +47,7 @@ TEST_F(MyMidiTest, PollRestartsALoopingPieceThatHasStopped) {
   EXPECT_EQ(MidiPlaying, 1);
 }
 
-TEST_F(MyMidiTest, PollClosesAPieceThatDoesNotLoop) {
+TEST_F(MusicTest, PollClosesAPieceThatDoesNotLoop) {
   MidiPlay("dat\\short.mid", false);
   WaitUntilStopped();
   MidiPoll();
@@ -57,7 +57,7 @@ TEST_F(MyMidiTest, PollClosesAPieceThatDoesNotLoop) {
   EXPECT_EQ(code, 263u) << "closed";
 }
 
-TEST_F(MyMidiTest, MissingFileIsSilentAndThePollDoesNothing) {
+TEST_F(MusicTest, MissingFileIsSilentAndThePollDoesNothing) {
   MidiPlay("dat\\missing.mid", true);
   EXPECT_EQ(MidiPlaying, 1);
   MidiPoll();

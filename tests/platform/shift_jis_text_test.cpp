@@ -1,10 +1,10 @@
-#include "engine/my_string.h"
+#include "platform/shift_jis_text.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "engine/errors.h"
+#include "platform/errors.h"
 
 namespace vor {
 namespace {

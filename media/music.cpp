@@ -1,4 +1,4 @@
-#include "media/my_midi.h"
+#include "media/music.h"
 
 #include <cstring>
 

@@ -4,12 +4,12 @@
 #include <QScreen>
 
 #include "app/error_report.h"
-#include "app/my_time.h"
+#include "app/main_loop.h"
 #include "app/qt_application.h"
-#include "app/unit1.h"
+#include "app/main_window.h"
 #include "engine/application.h"
-#include "engine/unit_zq.h"
-#include "media/my_cg.h"
+#include "engine/story_engine.h"
+#include "media/picture_files.h"
 #include "platform/audio_device.h"
 
 int main(int argc, char* argv[]) {
@@ -27,8 +27,8 @@ int main(int argc, char* argv[]) {
   vor::SetApplication(&application);
   vor::SetMainLoopPlatform(&application, [](const std::exception& e) { vor::ShowErrorReport(e); });
   {
-    vor::TForm1 form1;
-    form1.show();
+    vor::MainWindow window;
+    window.show();
     // The toolkit's dispatch until the first paint starts the main loop, which then
     // runs until termination; what is left here only sees the request delivered.
     while (!application.Terminated())

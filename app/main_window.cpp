@@ -1,17 +1,17 @@
-#include "app/unit1.h"
+#include "app/main_window.h"
 
 #include <QCloseEvent>
 #include <QFontDatabase>
 #include <QPainter>
 
 #include "app/error_report.h"
-#include "app/my_time.h"
+#include "app/main_loop.h"
 #include "app/window_definition.h"
 #include "engine/application.h"
-#include "engine/errors.h"
-#include "engine/unit_zq.h"
-#include "media/my_midi.h"
-#include "media/my_wave.h"
+#include "platform/errors.h"
+#include "engine/story_engine.h"
+#include "media/music.h"
+#include "media/sound_effects.h"
 #include "platform/code_page.h"
 
 namespace vor {
@@ -70,8 +70,8 @@ WidgetControl* CreateControl(ControlKind kind, QWidget* parent, QWidget*& widget
 
 }  // namespace
 
-TForm1::TForm1() {
-  const FormDefinition& form = Form1Definition();
+MainWindow::MainWindow() {
+  const WindowFrameDefinition& form = WindowFrame();
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
   setFont(DefinitionFont(form.font.pixelHeight, form.font.bold));
@@ -83,12 +83,12 @@ TForm1::TForm1() {
   setFixedSize(form.clientWidth, form.clientHeight);
   BuildFromDefinition();
   WireHandlers();
-  Guarded([this] { FormCreate(); });
+  Guarded([this] { OnCreate(); });
 }
 
-void TForm1::BuildFromDefinition() {
+void MainWindow::BuildFromDefinition() {
   for (const ControlDefinition& def : ControlDefinitions()) {
-    QWidget* parent = def.parent == "Form1" ? this : &FindWidget(std::string(def.parent));
+    QWidget* parent = def.parent == "window" ? this : &FindWidget(std::string(def.parent));
     QWidget* widget = nullptr;
     WidgetControl* control = CreateControl(def.kind, parent, widget);
     widget->setObjectName(QString::fromUtf8(def.name.data(), static_cast<qsizetype>(def.name.size())));
@@ -107,20 +107,20 @@ void TForm1::BuildFromDefinition() {
   }
 }
 
-WidgetControl& TForm1::FindControl(const std::string& name) const {
+WidgetControl& MainWindow::FindControl(const std::string& name) const {
   const auto found = controls_.find(name);
   if (found == controls_.end()) throw RangeError();
   return *found->second.second;
 }
 
-QWidget& TForm1::FindWidget(const std::string& name) const {
+QWidget& MainWindow::FindWidget(const std::string& name) const {
   const auto found = controls_.find(name);
   if (found == controls_.end()) throw RangeError();
   return *found->second.first;
 }
 
 // The wiring table: no other control and no other event has a handler.
-void TForm1::WireHandlers() {
+void MainWindow::WireHandlers() {
   const auto each = [this](std::initializer_list<const char*> names, auto wire) {
     for (const char* name : names) {
       WidgetControl& control = FindControl(name);
@@ -130,31 +130,31 @@ void TForm1::WireHandlers() {
   };
   const auto guarded = [](auto action) { return [action] { Guarded(action); }; };
 
-  each({"PanelCg", "Image1", "PanelText", "LabMain"}, [&](WidgetControl& c) {
-    c.handlers.click = guarded([this] { PanelCgClick(); });
-    c.handlers.doubleClick = guarded([this] { PanelCgClick(); });
-    c.handlers.mouseMove = guarded([this] { SelectsMouseOut(); });
+  each({"pictureArea", "pictureImage", "textArea", "messageLabel"}, [&](WidgetControl& c) {
+    c.handlers.click = guarded([this] { OnPageClick(); });
+    c.handlers.doubleClick = guarded([this] { OnPageClick(); });
+    c.handlers.mouseMove = guarded([this] { OnPointerOffChoices(); });
     c.handlers.contextPopup = guarded([this] { OnRightClick(); });
   });
-  each({"Label0", "Label1", "Label2", "Label3", "Label4", "Label5", "Label6", "Label7"}, [&](WidgetControl& c) {
-    c.handlers.click = guarded([this, &c] { SelectsClick(c); });
-    c.handlers.mouseMove = guarded([this, &c] { SelectsMouseMove(c); });
+  each({"choiceLabel0", "choiceLabel1", "choiceLabel2", "choiceLabel3", "choiceLabel4", "choiceLabel5", "choiceLabel6", "choiceLabel7"}, [&](WidgetControl& c) {
+    c.handlers.click = guarded([this, &c] { OnChoiceClick(c); });
+    c.handlers.mouseMove = guarded([this, &c] { OnChoiceHover(c); });
     c.handlers.contextPopup = guarded([this] { OnRightClick(); });
   });
-  each({"ButSave0", "ButSave1", "ButSave2"},
-       [&](WidgetControl& c) { c.handlers.click = guarded([this, &c] { OnSave(c); }); });
-  each({"ButLoad0", "ButLoad1", "ButLoad2"},
-       [&](WidgetControl& c) { c.handlers.click = guarded([this, &c] { OnLoad(c); }); });
-  each({"But2Cancel"}, [&](WidgetControl& c) { c.handlers.click = guarded([this] { But2CancelClick(); }); });
-  each({"Page2", "Label8", "ButSave0", "ButSave1", "ButSave2", "ButLoad0", "ButLoad1", "ButLoad2", "But2Cancel"},
-       [&](WidgetControl& c) { c.handlers.contextPopup = guarded([this] { On2Cancel(); }); });
+  each({"saveButton0", "saveButton1", "saveButton2"},
+       [&](WidgetControl& c) { c.handlers.click = guarded([this, &c] { OnSaveClick(c); }); });
+  each({"loadButton0", "loadButton1", "loadButton2"},
+       [&](WidgetControl& c) { c.handlers.click = guarded([this, &c] { OnLoadClick(c); }); });
+  each({"cancelButton"}, [&](WidgetControl& c) { c.handlers.click = guarded([this] { OnCancelClick(); }); });
+  each({"dataMenuPage", "dataMenuTitle", "saveButton0", "saveButton1", "saveButton2", "loadButton0", "loadButton1", "loadButton2", "cancelButton"},
+       [&](WidgetControl& c) { c.handlers.contextPopup = guarded([this] { OnDataMenuRightClick(); }); });
 }
 
-void TForm1::SetClientWidth(int width) { setFixedSize(width, height()); }
+void MainWindow::SetClientWidth(int width) { setFixedSize(width, height()); }
 
-void TForm1::SetClientHeight(int height) { setFixedSize(width(), height); }
+void MainWindow::SetClientHeight(int height) { setFixedSize(width(), height); }
 
-void TForm1::PlacePage(Control& page) {
+void MainWindow::PlacePage(Control& page) {
   page.SetLeft(-1);
   page.SetTop(-1);
   page.SetWidth(208);
@@ -162,30 +162,30 @@ void TForm1::PlacePage(Control& page) {
   page.SetVisible(false);
 }
 
-void TForm1::FormCreate() {
+void MainWindow::OnCreate() {
   MidiClose();
   WaveStop();
   SetClientWidth(206);
   SetClientHeight(190);
   InitTimers();
-  PlacePage(FindControl("Page1"));
-  FindControl("Image1").SetVisible(false);
-  FindControl("LabMain").SetCaption("");
-  PlacePage(FindControl("Page2"));
-  FindControl("Page1").SetVisible(true);
-  for (int i = 0; i < static_cast<int>(ChoiceLabelRefs.size()); ++i) {
-    Control& label = FindControl("Label" + std::to_string(i));
-    At(ChoiceLabelRefs, i) = &label;
+  PlacePage(FindControl("playPage"));
+  FindControl("pictureImage").SetVisible(false);
+  FindControl("messageLabel").SetCaption("");
+  PlacePage(FindControl("dataMenuPage"));
+  FindControl("playPage").SetVisible(true);
+  for (int i = 0; i < static_cast<int>(ChoiceLabels.size()); ++i) {
+    Control& label = FindControl("choiceLabel" + std::to_string(i));
+    At(ChoiceLabels, i) = &label;
     label.SetTag(i);
   }
-  for (int i = 0; i < static_cast<int>(LoadButtonRefs.size()); ++i) {
-    Control& button = FindControl("ButLoad" + std::to_string(i));
-    At(LoadButtonRefs, i) = &button;
+  for (int i = 0; i < static_cast<int>(LoadButtons.size()); ++i) {
+    Control& button = FindControl("loadButton" + std::to_string(i));
+    At(LoadButtons, i) = &button;
     button.SetTag(i);
   }
   ConfigureEngine(4, 7, 96, 195);
-  BindEngine(&FindControl("LabMain"), dynamic_cast<PictureWidget*>(&FindControl("Image1")), ChoiceLabelRefs,
-             &FindControl("PanelCg"), &FindControl("Page1"), &FindControl("Page2"), LoadButtonRefs);
+  BindEngine(&FindControl("messageLabel"), dynamic_cast<PictureWidget*>(&FindControl("pictureImage")), ChoiceLabels,
+             &FindControl("pictureArea"), &FindControl("playPage"), &FindControl("dataMenuPage"), LoadButtons);
   ResetEngine();
   if (!LoadScript(kScriptFileName)) return;
   // A first step that fails (say, a broken first picture) is reported, and the story
@@ -194,32 +194,32 @@ void TForm1::FormCreate() {
   SetTimerInterval(2, 100);
 }
 
-void TForm1::PanelCgClick() { AdvanceScript(); }
-void TForm1::SelectsClick(const Control& sender) { SelectChoice(sender.Tag()); }
-void TForm1::SelectsMouseMove(const Control& sender) { HighlightChoice(sender.Tag()); }
-void TForm1::SelectsMouseOut() { ClearHighlight(); }
-void TForm1::OnRightClick() { OpenDataMenu(); }
-void TForm1::On2Cancel() { CloseDataMenu(); }
-void TForm1::But2CancelClick() { CloseDataMenu(); }
-void TForm1::OnSave(const Control& sender) { SaveToSlot(sender.Tag()); }
-void TForm1::OnLoad(const Control& sender) { LoadFromSlot(sender.Tag()); }
-void TForm1::FormPaint() { RunMainLoop(); }
+void MainWindow::OnPageClick() { AdvanceScript(); }
+void MainWindow::OnChoiceClick(const Control& sender) { SelectChoice(sender.Tag()); }
+void MainWindow::OnChoiceHover(const Control& sender) { HighlightChoice(sender.Tag()); }
+void MainWindow::OnPointerOffChoices() { ClearHighlight(); }
+void MainWindow::OnRightClick() { OpenDataMenu(); }
+void MainWindow::OnDataMenuRightClick() { CloseDataMenu(); }
+void MainWindow::OnCancelClick() { CloseDataMenu(); }
+void MainWindow::OnSaveClick(const Control& sender) { SaveToSlot(sender.Tag()); }
+void MainWindow::OnLoadClick(const Control& sender) { LoadFromSlot(sender.Tag()); }
+void MainWindow::OnFirstPaint() { RunMainLoop(); }
 
-void TForm1::paintEvent(QPaintEvent*) {
+void MainWindow::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  painter.fillRect(rect(), ToQColor(Form1Definition().color));
+  painter.fillRect(rect(), ToQColor(WindowFrame().color));
 }
 
 // The pages cover the whole client area, so the window itself is never painted: the
 // main loop starts from the first show instead, once that notification is over (the
 // loop pumps events itself, which no notification handler may do).
-void TForm1::showEvent(QShowEvent*) {
+void MainWindow::showEvent(QShowEvent*) {
   if (firstShowSeen_) return;
   firstShowSeen_ = true;
-  QMetaObject::invokeMethod(this, [this] { Guarded([this] { FormPaint(); }); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(this, [this] { Guarded([this] { OnFirstPaint(); }); }, Qt::QueuedConnection);
 }
 
-void TForm1::closeEvent(QCloseEvent* event) {
+void MainWindow::closeEvent(QCloseEvent* event) {
   event->accept();
   App().Terminate();
 }

@@ -1,4 +1,4 @@
-#include "engine/errors.h"
+#include "platform/errors.h"
 
 namespace vor {
 
