@@ -12,7 +12,7 @@ namespace vor {
 constexpr std::int64_t kMaxPictureSide = 16384;
 #ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
 // The fuzzers' pictures stay small, so that each run is quick; the checks are the same.
-constexpr std::int64_t kMaxDecodedBytes = std::int64_t{16} << 20;
+constexpr std::int64_t kMaxDecodedBytes = std::int64_t{4} << 20;
 #else
 constexpr std::int64_t kMaxDecodedBytes = std::int64_t{256} << 20;
 #endif

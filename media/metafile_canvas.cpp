@@ -15,7 +15,7 @@ namespace {
 // above what any drawing of the picture area's size needs, yet a file that asks for
 // more plays for a few seconds at most before it is refused.
 #ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
-constexpr double kWorkBudget = 1e8;  // the fuzzers' runs stay quick
+constexpr double kWorkBudget = 2e7;  // the fuzzers' runs stay quick
 #else
 constexpr double kWorkBudget = 1.5e9;
 #endif
