@@ -9,6 +9,7 @@
 #include "app/label_text.h"
 #include "app/trace.h"
 #include "platform/code_page.h"
+#include "platform/errors.h"
 
 namespace vor {
 
@@ -149,9 +150,10 @@ QImage ToQImage(const Image& image, bool transparent) {
 
 PictureWidget::PictureWidget(QWidget* parent) : MouseWidget(parent) {
   reportDrawError = [this](const std::exception& e) {
-    // Never open a modal box inside a paint: report once the paint is over.
+    // Never open a modal box inside a paint: report once the paint is over, with the
+    // message already made readable.
     const std::string message = ErrorMessageOf(e);
-    QTimer::singleShot(0, this, [message] { ShowErrorReport(std::runtime_error(message)); });
+    QTimer::singleShot(0, this, [message] { ShowErrorReport(Error(message)); });
   };
 }
 
