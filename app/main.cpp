@@ -7,14 +7,16 @@
 #include "app/main_loop.h"
 #include "app/qt_application.h"
 #include "app/main_window.h"
+#include "app/window_zoom.h"
 #include "engine/application.h"
 #include "engine/story_engine.h"
 #include "media/picture_files.h"
 #include "platform/audio_device.h"
 
 int main(int argc, char* argv[]) {
-  // The window is laid out in device pixels at 96 dpi; nothing is rescaled.
-  if (qEnvironmentVariableIsEmpty("QT_ENABLE_HIGHDPI_SCALING")) qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+  // The window is laid out for 96 dpi and follows the screen's scale factor, rounded to
+  // a whole number so that its pixels stay sharp.
+  QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
   QApplication toolkit(argc, argv);
   QApplication::setApplicationName(QString::fromUtf8(vor::kApplicationTitle));
   QApplication::setDesktopFileName(QStringLiteral("v_or"));
@@ -28,6 +30,7 @@ int main(int argc, char* argv[]) {
   vor::SetMainLoopPlatform(&application, [](const std::exception& e) { vor::ShowErrorReport(e); });
   {
     vor::MainWindow window;
+    window.SetZoom(vor::StoredZoom());
     window.show();
     // The toolkit's dispatch until the first paint starts the main loop, which then
     // runs until termination; what is left here only sees the request delivered.

@@ -5,8 +5,10 @@
 #include <QPainter>
 
 #include "app/error_report.h"
+#include "app/key_input.h"
 #include "app/main_loop.h"
 #include "app/window_definition.h"
+#include "app/window_zoom.h"
 #include "engine/application.h"
 #include "platform/errors.h"
 #include "engine/story_engine.h"
@@ -80,9 +82,11 @@ MainWindow::MainWindow() {
   // so the title is one zero-width space; the desktop lists the window by its class.
   setWindowTitle(QStringLiteral("\u200B"));
   move(form.left, form.top);
-  setFixedSize(form.clientWidth, form.clientHeight);
+  SetClientWidth(form.clientWidth);
+  SetClientHeight(form.clientHeight);
   BuildFromDefinition();
   WireHandlers();
+  new KeyInput(*this);
   Guarded([this] { OnCreate(); });
 }
 
@@ -92,8 +96,8 @@ void MainWindow::BuildFromDefinition() {
     QWidget* widget = nullptr;
     WidgetControl* control = CreateControl(def.kind, parent, widget);
     widget->setObjectName(QString::fromUtf8(def.name.data(), static_cast<qsizetype>(def.name.size())));
-    widget->setGeometry(def.left, def.top, def.width, def.height);
-    widget->setFont(DefinitionFont(def.font.pixelHeight, def.font.bold));
+    control->SetLogicalFont(DefinitionFont(def.font.pixelHeight, def.font.bold));
+    control->SetBounds(QRect(def.left, def.top, def.width, def.height));
     if (def.color) {
       control->SetColor(*def.color);
     } else {
@@ -150,9 +154,21 @@ void MainWindow::WireHandlers() {
        [&](WidgetControl& c) { c.handlers.contextPopup = guarded([this] { OnDataMenuRightClick(); }); });
 }
 
-void MainWindow::SetClientWidth(int width) { setFixedSize(width, height()); }
+void MainWindow::SetClientWidth(int width) {
+  clientSize_.setWidth(width);
+  setFixedSize(Zoomed(clientSize_.width()), Zoomed(clientSize_.height()));
+}
 
-void MainWindow::SetClientHeight(int height) { setFixedSize(width(), height); }
+void MainWindow::SetClientHeight(int height) {
+  clientSize_.setHeight(height);
+  setFixedSize(Zoomed(clientSize_.width()), Zoomed(clientSize_.height()));
+}
+
+void MainWindow::SetZoom(int zoom) {
+  SetWindowZoom(zoom);
+  for (auto& [name, control] : controls_) control.second->ApplyZoom();
+  setFixedSize(Zoomed(clientSize_.width()), Zoomed(clientSize_.height()));
+}
 
 void MainWindow::PlacePage(Control& page) {
   page.SetLeft(-1);

@@ -20,6 +20,9 @@ class MainWindow : public QWidget {
   WidgetControl& FindControl(const std::string& name) const;
   QWidget& FindWidget(const std::string& name) const;
 
+  // Shows the window at `zoom` times its size (1..4), see window_zoom.h.
+  void SetZoom(int zoom);
+
   std::array<Control*, 8> ChoiceLabels{};
   std::array<Control*, 3> LoadButtons{};
 
@@ -49,6 +52,7 @@ class MainWindow : public QWidget {
 
   std::map<std::string, std::pair<QWidget*, WidgetControl*>, std::less<>> controls_;
   bool firstShowSeen_ = false;
+  QSize clientSize_{0, 0};  // in the window's own units
 };
 
 // The font of a definition: "ＭＳ Ｐゴシック" where installed, else a proportional

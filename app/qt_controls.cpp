@@ -8,6 +8,7 @@
 #include "app/error_report.h"
 #include "app/label_text.h"
 #include "app/trace.h"
+#include "app/window_zoom.h"
 #include "platform/code_page.h"
 #include "platform/errors.h"
 
@@ -15,12 +16,36 @@ namespace vor {
 
 QColor ToQColor(Rgb rgb) { return QColor::fromRgb(static_cast<QRgb>(0xFF000000u | (rgb & 0xFFFFFFu))); }
 
+void ScaleToZoom(QPainter& painter) {
+  const int zoom = WindowZoom();
+  if (zoom == 1) return;
+  painter.scale(zoom, zoom);
+  painter.setRenderHint(QPainter::SmoothPixmapTransform);
+}
+
 // --- WidgetControl ---
 
 void WidgetControl::SetCaption(const std::string& bytes) {
   caption_ = bytes;
   display_ = QString::fromStdString(platform::SjisToUtf8(bytes));
   ShowCaption();
+}
+
+void WidgetControl::SetBounds(const QRect& bounds) {
+  bounds_ = bounds;
+  ApplyZoom();
+}
+
+void WidgetControl::SetLogicalFont(const QFont& font) {
+  font_ = font;
+  ApplyZoom();
+}
+
+// Labels and panels scale their painter instead, so their font stays as defined.
+void WidgetControl::ApplyZoom() {
+  widget_.setFont(font_);
+  widget_.setGeometry(Zoomed(bounds_.x()), Zoomed(bounds_.y()), Zoomed(bounds_.width()), Zoomed(bounds_.height()));
+  widget_.update();
 }
 
 void WidgetControl::SetVisible(bool visible) {
@@ -86,7 +111,8 @@ void PanelWidget::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.fillRect(rect(), ToQColor(Color()));
   if (!loweredBevel_) return;
-  const int right = width() - 1, bottom = height() - 1;
+  ScaleToZoom(painter);
+  const int right = Width() - 1, bottom = Height() - 1;
   painter.setPen(QColor(0xA0, 0xA0, 0xA0));  // button shadow: top and left
   painter.drawLine(0, 0, right, 0);
   painter.drawLine(0, 0, 0, bottom);
@@ -106,6 +132,7 @@ void LabelWidget::paintEvent(QPaintEvent*) {
   Trace("paint", qPrintable(objectName()));
   QPainter painter(this);
   painter.fillRect(rect(), ToQColor(Color()));
+  ScaleToZoom(painter);
   painter.setPen(ToQColor(FontColor()));
   QFont plain = font();
   QFont underlined = plain;
@@ -115,7 +142,7 @@ void LabelWidget::paintEvent(QPaintEvent*) {
   for (const QString& raw : SplitLabelLines(DisplayCaption())) {
     const LabelLine line = ApplyAcceleratorPrefix(raw);
     int x = 0;
-    if (horizontal_ & Qt::AlignHCenter) x = (width() - metrics.horizontalAdvance(line.text)) / 2;
+    if (horizontal_ & Qt::AlignHCenter) x = (Width() - metrics.horizontalAdvance(line.text)) / 2;
     // Runs of equal underlining are drawn in one go so that kerning stays as measured.
     qsizetype start = 0;
     while (start < line.text.size()) {
@@ -169,26 +196,40 @@ void PictureWidget::Prepare() {
   prepared_ = true;
   if (!picture_) return;
   try {
-    image_ = ToQImage(picture_->Draw(), picture_->Transparent());
+    TakeDrawn(picture_->Draw());
   } catch (const std::exception& e) {
     reportDrawError(e);
     // Later draws raise nothing and hand back what was decoded before the error.
     try {
-      image_ = ToQImage(picture_->Draw(), picture_->Transparent());
+      TakeDrawn(picture_->Draw());
     } catch (const std::exception&) {
       image_ = QImage();
     }
   }
 }
 
+// A picture may hold only the part its area shows; that part is drawn at its place.
+void PictureWidget::TakeDrawn(const Image& drawn) {
+  image_ = ToQImage(drawn, picture_->Transparent());
+  origin_ = QPoint(drawn.left, drawn.top);
+}
+
 void PictureWidget::paintEvent(QPaintEvent*) {
   Prepare();
   if (image_.isNull()) return;
   QPainter painter(this);
-  painter.drawImage(0, 0, image_);
+  ScaleToZoom(painter);
+  painter.drawImage(origin_, image_);
 }
 
 // --- ButtonWidget ---
+
+void ButtonWidget::ApplyZoom() {
+  WidgetControl::ApplyZoom();
+  QFont zoomed = LogicalFont();
+  if (zoomed.pixelSize() > 0) zoomed.setPixelSize(Zoomed(zoomed.pixelSize()));
+  setFont(zoomed);
+}
 
 ButtonWidget::ButtonWidget(QWidget* parent) : QPushButton(parent), WidgetControl(static_cast<QWidget&>(*this)) {
   // A button that took focus with a click would later answer Space or Enter in the

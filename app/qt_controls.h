@@ -3,6 +3,7 @@
 // engine gave them and converted for display here only.
 #pragma once
 
+#include <QPainter>
 #include <QPushButton>
 #include <QWidget>
 #include <functional>
@@ -30,14 +31,20 @@ class WidgetControl : public virtual Control {
   void SetCaption(const std::string& bytes) override;
   bool Visible() const override { return visible_; }
   void SetVisible(bool visible) override;
-  int Left() const override { return widget_.x(); }
-  int Top() const override { return widget_.y(); }
-  int Width() const override { return widget_.width(); }
-  int Height() const override { return widget_.height(); }
-  void SetLeft(int left) override { widget_.move(left, widget_.y()); }
-  void SetTop(int top) override { widget_.move(widget_.x(), top); }
-  void SetWidth(int width) override { widget_.resize(width, widget_.height()); }
-  void SetHeight(int height) override { widget_.resize(widget_.width(), height); }
+  // Geometry in the window's own units, whatever the zoom (see window_zoom.h).
+  int Left() const override { return bounds_.x(); }
+  int Top() const override { return bounds_.y(); }
+  int Width() const override { return bounds_.width(); }
+  int Height() const override { return bounds_.height(); }
+  void SetLeft(int left) override { SetBounds(bounds_.translated(left - bounds_.x(), 0)); }
+  void SetTop(int top) override { SetBounds(bounds_.translated(0, top - bounds_.y())); }
+  void SetWidth(int width) override { SetBounds(QRect(bounds_.topLeft(), QSize(width, bounds_.height()))); }
+  void SetHeight(int height) override { SetBounds(QRect(bounds_.topLeft(), QSize(bounds_.width(), height))); }
+  void SetBounds(const QRect& bounds);
+  // The font in the window's units.
+  void SetLogicalFont(const QFont& font);
+  // Lays the widget out again at the window's zoom.
+  virtual void ApplyZoom();
   Rgb Color() const override;
   void SetColor(Rgb color) override;
   Rgb FontColor() const override { return fontColor_; }
@@ -52,6 +59,7 @@ class WidgetControl : public virtual Control {
   QString DisplayCaption() const { return display_; }
 
  protected:
+  const QFont& LogicalFont() const { return font_; }
   // Shows a new caption; labels repaint, buttons take it as their text.
   virtual void ShowCaption() { widget_.update(); }
 
@@ -66,6 +74,8 @@ class WidgetControl : public virtual Control {
 
  private:
   QWidget& widget_;
+  QRect bounds_;
+  QFont font_;
   std::string caption_;
   QString display_;
   bool visible_ = true;
@@ -76,6 +86,10 @@ class WidgetControl : public virtual Control {
 };
 
 QColor ToQColor(Rgb rgb);
+
+// Draws in the window's own units at the window's zoom: the painter scales, so text
+// and lines come out at the real resolution and pictures are smoothed.
+void ScaleToZoom(QPainter& painter);
 
 // A plain widget whose mouse events go to its control's handlers.
 class MouseWidget : public QWidget, public WidgetControl {
@@ -132,8 +146,10 @@ class PictureWidget : public MouseWidget, public PictureControl {
 
  private:
   void Prepare();
+  void TakeDrawn(const Image& drawn);
   std::shared_ptr<Picture> picture_;
   QImage image_;
+  QPoint origin_;
   bool prepared_ = false;
 };
 
@@ -141,6 +157,8 @@ class PictureWidget : public MouseWidget, public PictureControl {
 class ButtonWidget : public QPushButton, public WidgetControl {
  public:
   explicit ButtonWidget(QWidget* parent);
+  // The toolkit's style draws the button; at a zoom it gets a font as much larger.
+  void ApplyZoom() override;
 
  protected:
   void ShowCaption() override { setText(DisplayCaption()); }

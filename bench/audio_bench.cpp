@@ -1,10 +1,11 @@
 // Figures for the music path: how long a piece takes to open and start once the
-// SoundFont is loaded, and how long a looping piece is silent between its end and the
-// restart that the 100 ms poll sends.
+// SoundFont is loaded, how long a looping piece is silent between its end and its next
+// round, and how loud the music comes out.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -65,9 +66,10 @@ void BM_OpenAndStartWithSoundFontLoaded(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenAndStartWithSoundFontLoaded)->Unit(benchmark::kMillisecond)->Iterations(50);
 
-// Offline: the device renders block after block while the poll looks every 100 ms, at
-// every phase between the two; the gap runs from the piece's last event to the first
-// sample of the restarted piece.
+// Offline: the device renders block after block with the piece looping, while the poll
+// looks every 100 ms at every phase between the two and restarts the piece if it finds
+// it stopped; the gap runs from the piece's last event to the first sample of the
+// piece's next round, whichever of the two started it.
 void BM_LoopGap(benchmark::State& state) {
   std::ifstream in(SongPath("Avgvst_Lullaby.mid"), std::ios::binary);
   auto piece = ParseStandardMidiFile(std::string(std::istreambuf_iterator<char>(in), {}));
@@ -78,6 +80,7 @@ void BM_LoopGap(benchmark::State& state) {
   MidiSynth synth(kRate);
   MidiSequencer sequencer(&synth, kRate);
   sequencer.Load(std::make_shared<const MidiPiece>(std::move(*piece)));
+  sequencer.SetLooping(true);
   std::vector<float> block(2 * kDeviceBlock);
   double worst = 0, total = 0;
   int trials = 0;
@@ -86,16 +89,16 @@ void BM_LoopGap(benchmark::State& state) {
       sequencer.PlayFromStart();
       std::uint64_t rendered = 0;
       std::uint64_t nextPoll = static_cast<std::uint64_t>(phase);
-      std::uint64_t restartAt = 0;
-      while (restartAt == 0) {
-        for (; nextPoll < rendered && restartAt == 0; nextPoll += kPollFrames)
-          if (!sequencer.Playing()) restartAt = rendered;  // takes effect with the next block
-        if (restartAt == 0) {
-          sequencer.Render(block.data(), kDeviceBlock);
-          rendered += kDeviceBlock;
-        }
+      std::uint64_t roundStart = 0;
+      while (roundStart == 0) {
+        for (; nextPoll < rendered && roundStart == 0; nextPoll += kPollFrames)
+          if (!sequencer.Playing()) roundStart = rendered;  // takes effect with the next block
+        if (roundStart != 0) break;
+        sequencer.Render(block.data(), kDeviceBlock);
+        rendered += kDeviceBlock;
+        if (sequencer.Rounds() > 0) roundStart = rendered - sequencer.Position();
       }
-      const double gap = 1000.0 * static_cast<double>(restartAt - sequencer.EndSample()) / kRate;
+      const double gap = 1000.0 * static_cast<double>(roundStart - sequencer.EndSample()) / kRate;
       worst = std::max(worst, gap);
       total += gap;
       ++trials;
@@ -104,8 +107,36 @@ void BM_LoopGap(benchmark::State& state) {
   state.counters["gap_mean_ms"] = total / trials;
   state.counters["gap_max_ms"] = worst;
   state.counters["piece_s"] = static_cast<double>(sequencer.EndSample()) / kRate;
-  state.counters["bound_ms"] = 1000.0 * (kPollFrames + kDeviceBlock) / kRate;
 }
 BENCHMARK(BM_LoopGap)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The highest sample of each demo piece, rendered offline as the device takes it, in dB
+// below full scale; the demo's sound effects peak between -6 and 0 dBFS.
+void BM_DemoMusicPeak(benchmark::State& state) {
+  const std::filesystem::path demo = std::filesystem::path(__FILE__).parent_path() / "../demo/dat";
+  MidiSynth synth(kRate);
+  if (!synth.HasSoundFont()) {
+    state.SkipWithError("no SoundFont");
+    return;
+  }
+  std::vector<float> block(2 * kDeviceBlock);
+  for (auto _ : state) {
+    for (const char* name : {"asa.mid", "yoru.mid"}) {
+      std::ifstream in(demo / name, std::ios::binary);
+      auto piece = ParseStandardMidiFile(std::string(std::istreambuf_iterator<char>(in), {}));
+      if (!piece) continue;
+      MidiSequencer sequencer(&synth, kRate);
+      sequencer.Load(std::make_shared<const MidiPiece>(std::move(*piece)));
+      sequencer.PlayFromStart();
+      float peak = 0;
+      for (std::uint64_t done = 0; done < sequencer.EndSample() + kRate; done += kDeviceBlock) {
+        sequencer.Render(block.data(), kDeviceBlock);
+        for (float s : block) peak = std::max(peak, std::abs(s));
+      }
+      state.counters[std::string(name) + "_peak_dbfs"] = 20.0 * std::log10(std::max(peak, 1e-9f));
+    }
+  }
+}
+BENCHMARK(BM_DemoMusicPeak)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -1,7 +1,9 @@
 // What the checker found, one finding a line, in the form compilers use so that
-// editors and terminals can jump to the line: "dat/1.txt:12: error: message".
+// editors and terminals can jump to the line: "dat/1.txt:12: error: message"; or as
+// JSON objects for tools.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,13 +16,18 @@ struct Finding {
   int line = 0;  // 1-based line of the file; 0 for the file as a whole
   Severity severity = Severity::Error;
   std::string message;  // UTF-8
+  std::string code;     // a short stable name of the kind of finding, for tools
 };
 
 class Findings {
  public:
-  void Error(int line, std::string message) { Add(line, Severity::Error, std::move(message)); }
-  void Warning(int line, std::string message) { Add(line, Severity::Warning, std::move(message)); }
-  void Add(int line, Severity severity, std::string message);
+  void Error(int line, std::string message) { Add(line, Severity::Error, "", std::move(message)); }
+  void Warning(int line, std::string message) { Add(line, Severity::Warning, "", std::move(message)); }
+  void Error(int line, const char* code, std::string message) { Add(line, Severity::Error, code, std::move(message)); }
+  void Warning(int line, const char* code, std::string message) {
+    Add(line, Severity::Warning, code, std::move(message));
+  }
+  void Add(int line, Severity severity, std::string code, std::string message);
 
   // In line order; findings on one line keep the order they were made in.
   std::vector<Finding> Sorted() const;
@@ -34,7 +41,20 @@ class Findings {
 // "FILE:LINE: error: MESSAGE", or "FILE: error: MESSAGE" for line 0.
 std::string FormatFinding(std::string_view fileName, const Finding& finding);
 
+// {"file": ..., "line": ..., "severity": ..., "code": ..., "message": ...}
+std::string FormatFindingJson(std::string_view fileName, const Finding& finding);
+
+// `text` as a JSON string, quotes included; `text` is UTF-8.
+std::string JsonString(std::string_view text);
+
 // Story text (Shift-JIS bytes) in double quotes, as UTF-8.
 std::string Quoted(std::string_view sjis);
+
+// A number with thousands separators: 9,998.
+std::string Count(std::size_t n);
+
+// "1, 4, 9" or, past `shown` items, "1, 4, 9, 12, 15 and 9,993 more": long lists stay
+// one short line whatever the story.
+std::string ShortList(const std::vector<std::string>& items, std::size_t shown = 5);
 
 }  // namespace vor::check

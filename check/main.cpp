@@ -4,6 +4,7 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "check/slot_dump.h"
 #include "check/story_checker.h"
@@ -18,12 +19,15 @@ namespace {
 constexpr int kUnreadable = 2;
 
 const char* const kUsage =
-    "Usage: v_or-check [--graph] [--save FILE] [FOLDER]\n"
+    "Usage: v_or-check [--graph] [--format=text|json] [--save FILE] [FOLDER]\n"
     "Checks the story in FOLDER (default: the current folder), that is FOLDER/dat/1.txt\n"
     "and the pictures, music and sounds it names, as the v_or player would read them.\n"
-    "Prints one finding a line, FILE:LINE: error|warning: MESSAGE.\n"
+    "Prints one finding a line, FILE:LINE: error|warning: MESSAGE, or one line saying\n"
+    "that nothing was found.\n"
     "\n"
     "  --graph      print the story's branches in Graphviz DOT instead\n"
+    "  --format=json  print the findings as a JSON array of objects with the keys\n"
+    "               file, line, severity, code and message\n"
     "  --save FILE  print a save slot file's fields and flag values that would not\n"
     "               load cleanly (positions compared with the story in FOLDER)\n"
     "  --help       show this text\n"
@@ -33,33 +37,53 @@ const char* const kUsage =
 
 struct Options {
   bool graph = false;
+  bool json = false;
   std::optional<std::string> save;
   std::string folder = ".";
+  bool folderGiven = false;
 };
 
-void PrintFindings(const std::string& fileName, const vor::check::Findings& findings) {
-  for (const vor::check::Finding& finding : findings.Sorted()) std::cout << FormatFinding(fileName, finding) << '\n';
+// Findings name files as the author named the folder, so that an editor started
+// anywhere opens the right file.
+std::string ShownPath(const Options& options, const std::string& inFolder) {
+  if (!options.folderGiven) return inFolder;
+  if (options.folder.ends_with('/')) return options.folder + inFolder;
+  return options.folder + "/" + inFolder;
 }
 
-int CheckFolder() {
+void PrintFindings(const Options& options, const std::string& fileName, const vor::check::Findings& findings) {
+  const std::vector<vor::check::Finding> sorted = findings.Sorted();
+  if (!options.json) {
+    for (const vor::check::Finding& finding : sorted) std::cout << FormatFinding(fileName, finding) << '\n';
+    return;
+  }
+  std::cout << "[";
+  for (std::size_t i = 0; i < sorted.size(); ++i)
+    std::cout << (i ? ",\n " : "\n ") << FormatFindingJson(fileName, sorted[i]);
+  std::cout << (sorted.empty() ? "]\n" : "\n]\n");
+}
+
+int CheckFolder(const Options& options) {
   const vor::check::CheckReport report = vor::check::CheckStory();
-  PrintFindings(vor::check::kStoryDisplayName, report.findings);
+  const std::string shown = ShownPath(options, report.storyPath);
+  PrintFindings(options, shown, report.findings);
+  if (!options.json && report.findings.Empty()) std::cout << shown << ": " << NothingFound(report.counts) << '\n';
   return report.ExitCode();
 }
 
-int PrintGraph() {
+int PrintGraph(const Options& options) {
   const vor::check::LoadedStory loaded = vor::check::LoadStory();
-  if (!loaded.story) {
+  if (loaded.outcome != vor::check::LoadOutcome::Loaded) {
     // Why it does not load is what the check says.
     const vor::check::CheckReport report = vor::check::CheckStory();
-    PrintFindings(vor::check::kStoryDisplayName, report.findings);
+    PrintFindings(options, ShownPath(options, report.storyPath), report.findings);
     return report.readable ? 1 : kUnreadable;
   }
   std::cout << StoryGraph(*loaded.story);
   return 0;
 }
 
-int DumpSaveFile(const std::string& path, const std::string& shownName) {
+int DumpSaveFile(const Options& options, const std::string& path, const std::string& shownName) {
   std::string bytes;
   if (const int code = vor::platform::ReadWholeFile(path, bytes)) {
     std::cout << shownName << ": error: cannot read the file (I/O code " << code << ")\n";
@@ -68,11 +92,11 @@ int DumpSaveFile(const std::string& path, const std::string& shownName) {
   std::optional<std::int32_t> lineCount;
   if (vor::platform::FileExists(vor::kScriptFileName)) {
     const vor::check::LoadedStory loaded = vor::check::LoadStory();
-    if (loaded.story) lineCount = loaded.story->LineCount();
+    if (loaded.outcome == vor::check::LoadOutcome::Loaded) lineCount = loaded.story->LineCount();
   }
   const vor::check::SlotDump dump = vor::check::DumpSlot(bytes, lineCount);
-  std::cout << dump.text;
-  PrintFindings(shownName, dump.findings);
+  if (!options.json) std::cout << dump.text;
+  PrintFindings(options, shownName, dump.findings);
   return dump.findings.ErrorCount() > 0 ? 1 : 0;
 }
 
@@ -80,7 +104,6 @@ int DumpSaveFile(const std::string& path, const std::string& shownName) {
 
 int main(int argc, char** argv) {
   Options options;
-  bool folderGiven = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--help" || arg == "-h") {
@@ -91,11 +114,13 @@ int main(int argc, char** argv) {
       return 0;
     } else if (arg == "--graph") {
       options.graph = true;
+    } else if (arg == "--format=json" || arg == "--format=text") {
+      options.json = arg == "--format=json";
     } else if (arg == "--save" && i + 1 < argc) {
       options.save = argv[++i];
-    } else if (!arg.starts_with("-") && !folderGiven) {
+    } else if (!arg.starts_with("-") && !options.folderGiven) {
       options.folder = arg;
-      folderGiven = true;
+      options.folderGiven = true;
     } else {
       std::cerr << "v_or-check: unexpected argument \"" << arg << "\"\n" << kUsage;
       return kUnreadable;
@@ -112,7 +137,7 @@ int main(int argc, char** argv) {
     std::cerr << "v_or-check: cannot enter the folder \"" << options.folder << "\": " << error.message() << '\n';
     return kUnreadable;
   }
-  if (options.save) return DumpSaveFile(savePath, *options.save);
-  if (options.graph) return PrintGraph();
-  return CheckFolder();
+  if (options.save) return DumpSaveFile(options, savePath, *options.save);
+  if (options.graph) return PrintGraph(options);
+  return CheckFolder(options);
 }

@@ -1,12 +1,17 @@
 #include "check/media_check.h"
 
+#include <filesystem>
 #include <map>
 #include <optional>
 
-#include "platform/errors.h"
-#include "engine/plain_controls.h"
+#include "check/name_folding.h"
+#include "check/picture_diagnosis.h"
+#include "check/window_metrics.h"
 #include "engine/picture_view.h"
+#include "engine/plain_controls.h"
+#include "media/picture_files.h"
 #include "platform/code_page.h"
+#include "platform/errors.h"
 #include "platform/file_io.h"
 #include "platform/file_names.h"
 #include "platform/smf.h"
@@ -18,6 +23,7 @@ namespace {
 struct MediaVerdict {
   std::optional<Finding> found;     // a fallback name, or a missing file
   std::optional<Finding> playable;  // what the decoder says
+  std::optional<Finding> shown;     // how much of a picture shows
 };
 
 const char* KindName(CommandWord command) {
@@ -28,15 +34,40 @@ const char* KindName(CommandWord command) {
   }
 }
 
-// The decoder's error, or nothing. JPEG pixels are decoded at the first drawing, so
-// the picture is drawn once here.
-std::optional<std::string> PictureProblem(const std::string& path) {
+std::string Span(int size, int area) {
+  if (size <= area) return "all";
+  const int from = -((area - size) / 2);  // the picture's left or top in the area, negated
+  return std::to_string(from) + "-" + std::to_string(from + area - 1);
+}
+
+// The picture area centres the picture and clips it.
+std::optional<Finding> PictureFit(const std::string& what, int width, int height) {
+  if (width <= window::kPictureAreaWidth && height <= window::kPictureAreaHeight) return std::nullopt;
+  return Finding{0, Severity::Warning,
+                 what + " is " + std::to_string(width) + "x" + std::to_string(height) +
+                     ", larger than the picture area of " + std::to_string(window::kPictureAreaWidth) + "x" +
+                     std::to_string(window::kPictureAreaHeight) + ": only its centre shows (columns " +
+                     Span(width, window::kPictureAreaWidth) + ", rows " + Span(height, window::kPictureAreaHeight) +
+                     ")",
+                 "picture-too-large"};
+}
+
+// The decoder's error, with what the file shows of its cause, or nothing. JPEG pixels
+// are decoded at the first drawing, so the picture is drawn once here.
+std::optional<std::string> PictureProblem(const std::string& path, const std::string& what, MediaVerdict& verdict) {
   try {
     PlainPictureControl control;
     LoadPictureFile(control, path);
-    if (control.picture) control.picture->Draw();
+    if (control.picture) {
+      control.picture->Draw();
+      verdict.shown = PictureFit(what, control.picture->Width(), control.picture->Height());
+    }
   } catch (const Error& error) {
-    return error.what();
+    std::string problem = error.what();
+    std::string bytes;
+    if (platform::ReadWholeFile(platform::ResolveFileName(path), bytes) == 0)
+      if (const auto reason = PictureRejectionReason(bytes, PictureExtension(path))) problem += " (" + *reason + ")";
+    return problem;
   }
   return std::nullopt;
 }
@@ -54,35 +85,68 @@ std::optional<std::string> SoundProblem(const std::string& path) {
   return std::nullopt;
 }
 
-MediaVerdict Examine(CommandWord command, const std::string& argument) {
+// The names in "dat\\" by their folded form, read once however many names are missing.
+// Names that differ from a missing one only in letter case or width are what the
+// author probably meant; the resolver already forgives letter case in ASCII, so what
+// is left is mostly width.
+class DatFolder {
+ public:
+  std::string LikelyMeant(const std::string& path) {
+    if (!names_) Read();
+    const std::string written = platform::SjisToUtf8(path.substr(4));
+    const auto found = names_->find(FoldCaseAndWidth(written));
+    if (found == names_->end()) return "";
+    return "; did you mean \"dat\\" + found->second + "\"? file names tell " +
+           HowNamesDiffer(found->second, written) + " apart";
+  }
+
+ private:
+  void Read() {
+    names_.emplace();
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(platform::ResolveFileName("dat"), error), end; !error && it != end;
+         it.increment(error)) {
+      const std::string name = DiskNameAsUtf8(it->path().filename().string());
+      names_->emplace(FoldCaseAndWidth(name), name);
+    }
+  }
+
+  std::optional<std::map<std::string, std::string>> names_;
+};
+
+MediaVerdict Examine(CommandWord command, const std::string& argument, DatFolder& folder) {
   MediaVerdict verdict;
   const std::string path = "dat\\" + argument;
   const std::string what = std::string(KindName(command)) + " " + Quoted(path);
   switch (platform::HowFound(path)) {
     case platform::NameMatch::Missing:
-      verdict.found = Finding{0, Severity::Error, what + " does not exist (the player goes on silently without it)"};
+      verdict.found = Finding{0, Severity::Error,
+                              what + " does not exist" + folder.LikelyMeant(path) + " (the player goes on silently without it)",
+                              "missing-file"};
       return verdict;
     case platform::NameMatch::Utf8Form:
       verdict.found = Finding{0, Severity::Warning,
                               what + " is found only under its UTF-8 name \"" + platform::ResolveFileName(path) +
-                                  "\"; v_or falls back to that name, but the story asks for its Shift-JIS name: rename the file"};
+                                  "\"; v_or falls back to that name, but the story asks for its Shift-JIS name: rename the file",
+                              "file-name-utf8"};
       break;
     case platform::NameMatch::CaseFolded:
       verdict.found = Finding{0, Severity::Warning,
                               what + " is found only as \"" + platform::ResolveFileName(path) +
-                                  "\", ignoring letter case"};
+                                  "\", ignoring letter case",
+                              "file-name-case"};
       break;
     case platform::NameMatch::Exact:
       break;
   }
   std::optional<std::string> problem;
   if (command == CommandWord::Cg)
-    problem = PictureProblem(path);
+    problem = PictureProblem(path, what, verdict);
   else if (command == CommandWord::Midi)
     problem = MusicProblem(path);
   else
     problem = SoundProblem(path);
-  if (problem) verdict.playable = Finding{0, Severity::Error, what + " cannot be used: " + *problem};
+  if (problem) verdict.playable = Finding{0, Severity::Error, what + " cannot be used: " + *problem, "unusable-file"};
   return verdict;
 }
 
@@ -93,17 +157,19 @@ bool NamesAFile(const StoryLine& line) {
 
 }  // namespace
 
-void CheckMedia(const Story& story, Findings& findings) {
+std::size_t CheckMedia(const Story& story, Findings& findings) {
   std::map<std::pair<CommandWord, std::string>, MediaVerdict> verdicts;
+  DatFolder folder;
   for (std::int32_t entry = 0; entry < story.LineCount(); ++entry) {
     const StoryLine& line = story.Line(entry);
     if (!NamesAFile(line)) continue;
     const auto key = std::make_pair(line.command, line.argument);
     auto it = verdicts.find(key);
-    if (it == verdicts.end()) it = verdicts.emplace(key, Examine(line.command, line.argument)).first;
-    for (const auto& finding : {it->second.found, it->second.playable})
-      if (finding) findings.Add(Story::FileLine(entry), finding->severity, finding->message);
+    if (it == verdicts.end()) it = verdicts.emplace(key, Examine(line.command, line.argument, folder)).first;
+    for (const auto& finding : {it->second.found, it->second.playable, it->second.shown})
+      if (finding) findings.Add(Story::FileLine(entry), finding->severity, finding->code, finding->message);
   }
+  return verdicts.size();
 }
 
 }  // namespace vor::check

@@ -7,6 +7,7 @@
 
 namespace vor::check {
 
-void CheckMedia(const Story& story, Findings& findings);
+// Returns how many different files the story names.
+std::size_t CheckMedia(const Story& story, Findings& findings);
 
 }  // namespace vor::check

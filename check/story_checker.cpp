@@ -3,12 +3,15 @@
 #include <map>
 
 #include "check/media_check.h"
+#include "check/name_folding.h"
 #include "check/story_flow.h"
 #include "check/story_model.h"
+#include "check/text_width.h"
+#include "check/window_metrics.h"
 #include "engine/engine_state.h"
-#include "platform/errors.h"
 #include "engine/story_engine.h"
 #include "platform/code_page.h"
+#include "platform/errors.h"
 
 namespace vor::check {
 namespace {
@@ -26,24 +29,24 @@ std::string LineRange(std::int32_t first, std::int32_t last) {
 // --- checks on the file's lines, loaded or not ---
 
 // Each limit that stops the loader, found line by line with the loader's own splits.
+// The check goes on past each, as if the line had loaded.
 void CheckLoadLimits(const std::vector<std::string>& fileLines, Findings& findings) {
   TokenArray pieces, tokens;
   for (std::size_t i = 0; i < fileLines.size(); ++i) {
     const int lineNumber = static_cast<int>(i) + 1;
-    if (i + 1 >= static_cast<std::size_t>(kScriptCapacity)) {
-      findings.Error(lineNumber, "a script holds at most 9,999 lines; the load stops here " + RangeErrorText());
-      return;
-    }
+    if (i + 1 == static_cast<std::size_t>(kScriptCapacity))
+      findings.Error(lineNumber, "too-many-lines",
+                     "a script holds at most 9,999 lines; the load stops here " + RangeErrorText());
     try {
       SplitString(fileLines[i], "//", pieces);
     } catch (const RangeError&) {
-      findings.Error(lineNumber, "more than 15 \"//\" on one line; the load stops here " + RangeErrorText());
-      continue;
+      findings.Error(lineNumber, "too-many-comment-marks",
+                     "more than 15 \"//\" on one line; the load stops here " + RangeErrorText());
     }
     try {
       NormalizeAndSplit(pieces[0], tokens);
     } catch (const RangeError&) {
-      findings.Error(lineNumber, "more than 16 words on one line; the load stops here " + RangeErrorText());
+      findings.Error(lineNumber, "too-many-words", "more than 16 words on one line; the load stops here " + RangeErrorText());
     }
   }
 }
@@ -51,7 +54,8 @@ void CheckLoadLimits(const std::vector<std::string>& fileLines, Findings& findin
 void CheckCodePage(const std::vector<std::string>& fileLines, Findings& findings) {
   for (std::size_t i = 0; i < fileLines.size(); ++i)
     if (!platform::SjisToUtf8Strict(fileLines[i]))
-      findings.Warning(static_cast<int>(i) + 1, "bytes that are not valid Shift-JIS; the player shows them garbled");
+      findings.Warning(static_cast<int>(i) + 1, "not-shift-jis",
+                       "bytes that are not valid Shift-JIS; the player shows them garbled");
 }
 
 // The loader stops at a Ctrl-Z where a line begins; anything after it is lost.
@@ -63,7 +67,96 @@ void CheckEarlyEnd(const std::string& data, std::size_t lineCount, Findings& fin
   }
   if (at >= data.size() || data[at] != kCtrlZ) return;
   if (data.find_first_not_of(std::string("\r\n\t \x1A", 6), at) == std::string::npos) return;
-  findings.Warning(static_cast<int>(lineCount) + 1, "Ctrl-Z ends the script here; the rest of the file is ignored");
+  findings.Warning(static_cast<int>(lineCount) + 1, "ctrl-z",
+                   "Ctrl-Z ends the script here; the rest of the file is ignored");
+}
+
+// A CR without LF ends no line: the loader drops it and joins what stands around it.
+void CheckLoneCarriageReturns(const std::string& data, Findings& findings) {
+  int line = 1;
+  int lone = 0;
+  const auto report = [&] {
+    if (lone == 0) return;
+    findings.Warning(line, "lone-cr",
+                     (lone == 1 ? std::string("a carriage return (CR)") : Count(static_cast<std::size_t>(lone)) + " carriage returns (CR)") +
+                         " without a line feed (LF): the player ends no line there but joins the text around it "
+                         "into one line; save the file with CR LF or LF line ends");
+    lone = 0;
+  };
+  for (std::size_t i = 0; i < data.size(); ++i) {
+    if (data[i] == '\n') {
+      report();
+      ++line;
+    } else if (data[i] == '\r' && (i + 1 == data.size() || data[i + 1] != '\n')) {
+      ++lone;
+    }
+  }
+  report();
+}
+
+void CheckNotEmpty(const Story& story, const std::string& data, Findings& findings) {
+  for (std::int32_t entry = 0; entry + 1 < story.LineCount(); ++entry)
+    if (!story.IsSkippable(entry)) return;
+  findings.Warning(0, "empty-script",
+                   data.empty() ? "the script is empty: the player ends as soon as it starts"
+                                : "the script holds no text, command or choice: the player ends as soon as it starts");
+}
+
+// --- how text and captions look in the window ---
+
+// Text as a label draws it: a single "&" is not drawn (it underlines the character after
+// it) and "&&" draws one "&".
+struct ShownText {
+  std::string sjis;
+  bool loneAmpersand = false;
+};
+
+ShownText AsShown(std::string_view sjis) {
+  ShownText shown;
+  shown.sjis.reserve(sjis.size());
+  for (std::size_t i = 0; i < sjis.size();) {
+    if (IsLeadByte(static_cast<unsigned char>(sjis[i])) && i + 1 < sjis.size()) {
+      shown.sjis.append(sjis.substr(i, 2));
+      i += 2;
+    } else if (sjis[i] == '&' && i + 1 < sjis.size() && sjis[i + 1] == '&') {
+      shown.sjis += '&';
+      i += 2;
+    } else if (sjis[i] == '&') {
+      shown.loneAmpersand = true;
+      ++i;
+    } else {
+      shown.sjis += sjis[i++];
+    }
+  }
+  return shown;
+}
+
+const char* const kAmpersandAdvice =
+    "the window takes \"&\" as an accelerator prefix: it is not shown and underlines the next character; write "
+    "\"&&\" for one \"&\"";
+
+void CheckTextLook(const std::string& text, int at, Findings& findings) {
+  const ShownText shown = AsShown(text);
+  if (shown.loneAmpersand) findings.Warning(at, "ampersand", "\"&\" in text: " + std::string(kAmpersandAdvice));
+  const std::optional<int> width = TextWidth(platform::SjisToUtf8(shown.sjis), window::kMessageFont);
+  if (width && *width > window::kMessageWidth)
+    findings.Warning(at, "text-too-wide",
+                     "the line is " + std::to_string(*width) + " pixels wide and the text area shows " +
+                         std::to_string(window::kMessageWidth) + ": the rest is cut off on screen");
+}
+
+void CheckCaptionLook(const Choice& choice, std::size_t menuSize, Findings& findings) {
+  const int at = Story::FileLine(choice.line);
+  const ShownText shown = AsShown(choice.caption);
+  if (shown.loneAmpersand) findings.Warning(at, "ampersand", "\"&\" in a caption: " + std::string(kAmpersandAdvice));
+  const bool oneColumn = menuSize <= static_cast<std::size_t>(window::kChoicesInOneColumn);
+  const int room = oneColumn ? window::kWideChoiceWidth : window::kNarrowChoiceWidth;
+  const std::optional<int> width = TextWidth(platform::SjisToUtf8(shown.sjis), window::kChoiceFont);
+  if (width && *width > room)
+    findings.Warning(at, "caption-too-wide",
+                     "the caption is " + std::to_string(*width) + " pixels wide and a choice of " +
+                         (oneColumn ? std::string("a menu of up to 4") : std::string("a menu of 5 to 8")) + " shows " +
+                         std::to_string(room) + ": it is cut off at both ends on screen");
 }
 
 // --- checks on single entries and menus ---
@@ -72,36 +165,38 @@ void CheckLine(const Story& story, std::int32_t entry, Findings& findings) {
   const StoryLine& line = story.Line(entry);
   const int at = Story::FileLine(entry);
   if (line.kind == LineKind::TooManyPieces)
-    findings.Error(at, "16 or more \"@\": the choice test splits a line into at most 16 pieces, so the player stops "
+    findings.Error(at, "too-many-at-signs", "16 or more \"@\": the choice test splits a line into at most 16 pieces, so the player stops "
                        "here " + RangeErrorText());
+  if (line.kind == LineKind::Text) CheckTextLook(line.stored, at, findings);
   if (line.kind == LineKind::Text && line.firstWord.starts_with('#'))
-    findings.Warning(at, Quoted(line.firstWord) + " is no command; the line is shown as text");
+    findings.Warning(at, "not-a-command", Quoted(line.firstWord) + " is no command; the line is shown as text");
   if (line.kind == LineKind::Command && line.command == CommandWord::Goto && !IsLabelLine(line.argument, 1)) {
     if (line.argument.empty())
-      findings.Warning(at, "\"#Goto\" without a label does nothing");
+      findings.Warning(at, "goto-without-label", "\"#Goto\" without a label does nothing");
     else
-      findings.Warning(at, "\"#Goto\" " + Quoted(line.argument) + " without \"@\" does nothing (a label is \"@" +
+      findings.Warning(at, "goto-without-at", "\"#Goto\" " + Quoted(line.argument) + " without \"@\" does nothing (a label is \"@" +
                                platform::SjisToUtf8(line.argument) + "\")");
   }
 }
 
 void CheckRun(const Story& story, const ChoiceRun& run, Findings& findings) {
   if (run.failsAt && story.Line(*run.failsAt).kind != LineKind::TooManyPieces)
-    findings.Error(Story::FileLine(*run.failsAt),
+    findings.Error(Story::FileLine(*run.failsAt), "too-many-at-signs",
                    "16 or more \"@\" right after a choice line: the choice test splits a line into at most 16 pieces, "
                    "so the player stops here " + RangeErrorText());
   for (const Choice& choice : run.choices) {
     const int at = Story::FileLine(choice.line);
+    CheckCaptionLook(choice, run.choices.size(), findings);
     if (story.Line(choice.line).kind == LineKind::Command)
-      findings.Warning(at, "a command line right after a choice line becomes a caption of the menu (" +
+      findings.Warning(at, "command-as-caption", "a command line right after a choice line becomes a caption of the menu (" +
                                Quoted(choice.caption) + " to " + Quoted(choice.target) + ")");
     if (choice.caption.size() > kSavedShortText)
-      findings.Warning(at, "the caption is " + std::to_string(choice.caption.size()) +
+      findings.Warning(at, "long-caption", "the caption is " + std::to_string(choice.caption.size()) +
                                " bytes; a slot file keeps only its first 63");
     if (choice.target.size() > kSavedShortText) {
       const std::string cut = choice.target.substr(0, kSavedShortText);
       const bool stillMatches = story.FindTarget(run.last, cut) == story.FindTarget(run.last, choice.target);
-      findings.Warning(at, "the target is " + std::to_string(choice.target.size()) +
+      findings.Warning(at, "long-target", "the target is " + std::to_string(choice.target.size()) +
                                " bytes; a slot file keeps only its first 63" +
                                (stillMatches ? "" : ", and the cut target no longer matches its label"));
     }
@@ -110,34 +205,58 @@ void CheckRun(const Story& story, const ChoiceRun& run, Findings& findings) {
 
 // --- jumps and labels ---
 
+// The label an author probably meant: one that differs only in letter case or width.
+class LabelSuggestions {
+ public:
+  explicit LabelSuggestions(const Story& story) {
+    for (const auto& [label, entries] : story.LabelDefinitions())
+      folded_.emplace(FoldCaseAndWidth(platform::SjisToUtf8(label)), platform::SjisToUtf8(label));
+  }
+  std::string For(const std::string& missing) const {
+    const std::string utf8 = platform::SjisToUtf8(missing);
+    const auto found = folded_.find(FoldCaseAndWidth(utf8));
+    if (found == folded_.end()) return "";
+    const std::string how = HowNamesDiffer(found->second, utf8);
+    return " (did you mean \"" + found->second + "\"? labels are " +
+           (how == "letter case" ? std::string("case-sensitive") : "told apart by " + how) + ")";
+  }
+
+ private:
+  std::map<std::string, std::string> folded_;
+};
+
 void CheckJumpTargets(const Story& story, Findings& findings) {
+  std::optional<LabelSuggestions> suggestions;
   for (const Jump& jump : story.Jumps()) {
     if (jump.target) continue;
-    findings.Error(Story::FileLine(jump.line),
-                   "label " + Quoted(jump.label) + " does not exist; " +
+    if (!suggestions) suggestions.emplace(story);
+    findings.Error(Story::FileLine(jump.line), "missing-label",
+                   "label " + Quoted(jump.label) + " does not exist" + suggestions->For(jump.label) + "; " +
                        (jump.isChoice ? "choosing " + Quoted(jump.caption) + " goes on after the menu"
                                       : std::string("the jump does nothing")));
   }
 }
 
+// One finding per label, at its second definition, however often it is defined.
 void CheckDuplicateLabels(const Story& story, Findings& findings) {
-  std::map<std::string, std::vector<std::int32_t>> definitions;
-  for (std::int32_t entry = 0; entry < story.LineCount(); ++entry)
-    if (story.Line(entry).kind == LineKind::Label) definitions[story.Line(entry).stored].push_back(entry);
-  for (const auto& [label, entries] : definitions) {
+  std::map<std::string, std::vector<std::string>> reaches;
+  for (const Jump& jump : story.Jumps()) {
+    if (!jump.target) continue;
+    const auto definitions = story.LabelDefinitions().find(jump.label);
+    if (definitions == story.LabelDefinitions().end() || definitions->second.size() < 2) continue;
+    reaches[jump.label].push_back("line " + std::to_string(Story::FileLine(jump.line)) + " reaches line " +
+                                  std::to_string(Story::FileLine(*jump.target)));
+  }
+  for (const auto& [label, entries] : story.LabelDefinitions()) {
     if (entries.size() < 2) continue;
-    std::string where;
-    for (const std::int32_t entry : entries) where += (where.empty() ? "" : ", ") + std::to_string(Story::FileLine(entry));
-    std::string reaches;
-    for (const Jump& jump : story.Jumps()) {
-      if (jump.label != label || !jump.target) continue;
-      reaches += (reaches.empty() ? "" : "; ") + std::string("line ") + std::to_string(Story::FileLine(jump.line)) +
-                 " reaches line " + std::to_string(Story::FileLine(*jump.target));
-    }
-    if (reaches.empty()) reaches = "no jump goes there";
-    const std::string message = "label " + Quoted(label) + " is defined more than once (lines " + where +
-                                "); a jump takes the nearest one below it, then wraps to the top: " + reaches;
-    for (std::size_t k = 1; k < entries.size(); ++k) findings.Warning(Story::FileLine(entries[k]), message);
+    std::vector<std::string> lines;
+    for (const std::int32_t entry : entries) lines.push_back(std::to_string(Story::FileLine(entry)));
+    const auto jumps = reaches.find(label);
+    const std::string where = jumps == reaches.end() ? "no jump goes there" : ShortList(jumps->second, 3);
+    findings.Warning(Story::FileLine(entries[1]), "label-twice",
+                     "label " + Quoted(label) + " is defined more than once (" +
+                         (entries.size() > 2 ? Count(entries.size()) + " times: " : std::string()) + "lines " +
+                         ShortList(lines) + "); a jump takes the nearest one below it, then wraps to the top: " + where);
   }
 }
 
@@ -155,7 +274,7 @@ void ReportUnreached(const Story& story, const Flow& flow, Findings& findings) {
     std::int32_t last = entry;
     for (; entry < lastLine && !flow.reached[static_cast<std::size_t>(entry)]; ++entry)
       if (story.Line(entry).kind != LineKind::Blank) last = entry;
-    findings.Warning(Story::FileLine(first), LineRange(first, last) + (first == last ? " is" : " are") +
+    findings.Warning(Story::FileLine(first), "unreached", LineRange(first, last) + (first == last ? " is" : " are") +
                                                  " never reached: no path of steps, jumps and choices leads here");
   }
 }
@@ -164,21 +283,25 @@ void ReportFlow(const Story& story, Findings& findings) {
   const Flow flow = AnalyseFlow(story);
   ReportUnreached(story, flow, findings);
   for (const auto& [entry, bytes] : flow.fullPage)
-    findings.Warning(Story::FileLine(entry), "the page reaches " + std::to_string(bytes) +
+    findings.Warning(Story::FileLine(entry), "long-page", "the page reaches " + std::to_string(bytes) +
                                                  " bytes with this line; a slot file keeps only its first 255");
   for (const EndlessLoop& loop : flow.loops)
-    findings.Warning(Story::FileLine(loop.reportAt),
+    findings.Warning(Story::FileLine(loop.reportAt), "endless-loop",
                      "endless loop of commands (" + LineRange(loop.first, loop.last) +
                          "): no text line, choice, \"#Stop\" or \"#End\" on it, so the reader can never act");
 }
 
-void CheckLoadedStory(const Story& story, Findings& findings) {
+void CheckLoadedStory(const Story& story, Findings& findings, CheckCounts& counts) {
   for (std::int32_t entry = 0; entry + 1 < story.LineCount(); ++entry) CheckLine(story, entry, findings);
-  for (const ChoiceRun& run : story.Runs()) CheckRun(story, run, findings);
+  for (const ChoiceRun& run : story.Runs()) {
+    CheckRun(story, run, findings);
+    counts.choices += run.choices.size();
+  }
+  for (const auto& [label, entries] : story.LabelDefinitions()) counts.labels += entries.size();
   CheckJumpTargets(story, findings);
   CheckDuplicateLabels(story, findings);
   ReportFlow(story, findings);
-  CheckMedia(story, findings);
+  counts.mediaFiles = CheckMedia(story, findings);
 }
 
 }  // namespace
@@ -191,18 +314,33 @@ int CheckReport::ExitCode() const {
 CheckReport CheckStory() {
   CheckReport report;
   const LoadedStory loaded = LoadStory();
+  if (!loaded.path.empty()) report.storyPath = loaded.path;
   if (loaded.outcome == LoadOutcome::Unreadable) {
-    report.findings.Error(0, loaded.problem);
+    report.findings.Error(0, "unreadable-story", loaded.problem);
     return report;
   }
   report.readable = true;
+  report.counts.lines = loaded.fileLines.size();
   CheckLoadLimits(loaded.fileLines, report.findings);
   CheckCodePage(loaded.fileLines, report.findings);
   CheckEarlyEnd(loaded.data, loaded.fileLines.size(), report.findings);
+  CheckLoneCarriageReturns(loaded.data, report.findings);
   if (loaded.outcome == LoadOutcome::BeyondLimit && report.findings.ErrorCount() == 0)
-    report.findings.Error(0, "the script does not load " + RangeErrorText());
-  if (loaded.story) CheckLoadedStory(*loaded.story, report.findings);
+    report.findings.Error(0, "does-not-load", "the script does not load " + RangeErrorText());
+  if (loaded.story) {
+    CheckNotEmpty(*loaded.story, loaded.data, report.findings);
+    CheckLoadedStory(*loaded.story, report.findings, report.counts);
+  }
   return report;
+}
+
+std::string NothingFound(const CheckCounts& counts) {
+  const auto counted = [](std::size_t n, const char* one, const char* many) {
+    return Count(n) + " " + (n == 1 ? one : many);
+  };
+  return "no findings in " + counted(counts.lines, "line", "lines") + ", " + counted(counts.labels, "label", "labels") +
+         ", " + counted(counts.choices, "choice", "choices") + " and " +
+         counted(counts.mediaFiles, "media file", "media files");
 }
 
 }  // namespace vor::check

@@ -15,10 +15,11 @@ enum class StepKind { Terminal, Automatic, Text, Menu, Broken };
 struct Step {
   StepKind kind = StepKind::Terminal;
   bool clearsPage = false;
+  std::int32_t position = -1;  // the step reads the entries from here to `executed`
   std::int32_t executed = -1;
-  std::vector<std::int32_t> touched;  // entries the step reads: skipped, executed, menu lines
-  std::vector<std::int32_t> next;     // positions of the following steps
-  std::vector<std::int32_t> labels;   // label lines its jumps land on
+  std::vector<std::int32_t> menuLines;  // further entries it reads: the lines of its menu
+  std::vector<std::int32_t> next;       // positions of the following steps
+  std::vector<std::int32_t> labels;     // label lines its jumps land on
 };
 
 // After a jump the step that made it adds one: the story goes on after the label.
@@ -31,15 +32,14 @@ void JumpOrStay(const Story& story, std::int32_t from, const std::string& label,
   }
 }
 
-Step StepFrom(const Story& story, std::int32_t position) {
+// `executed` is the first entry at or after `position` that is not skipped.
+Step StepFrom(const Story& story, std::int32_t position, std::int32_t executed) {
   Step step;
   if (position < 0 || position >= story.LineCount()) return step;  // the program ends
-  std::int32_t q = position;
-  step.clearsPage = story.IsSkippable(q);
-  // The "#End" sentinel is never skippable, so this stops.
-  while (story.IsSkippable(q)) step.touched.push_back(q++);
+  const std::int32_t q = executed;
+  step.clearsPage = story.IsSkippable(position);
+  step.position = position;
   step.executed = q;
-  step.touched.push_back(q);
   const StoryLine& line = story.Line(q);
   switch (line.kind) {
     case LineKind::Command:
@@ -58,7 +58,7 @@ Step StepFrom(const Story& story, std::int32_t position) {
       }
       step.kind = StepKind::Menu;
       for (const Choice& choice : run.choices) {
-        step.touched.push_back(choice.line);
+        step.menuLines.push_back(choice.line);
         JumpOrStay(story, run.last, choice.target, run.last + 1, step);
       }
       return step;
@@ -82,8 +82,16 @@ struct Page {
 
 class FlowWalker {
  public:
-  explicit FlowWalker(const Story& story) : story_(story), steps_(static_cast<std::size_t>(story.LineCount())) {
+  explicit FlowWalker(const Story& story)
+      : story_(story),
+        steps_(static_cast<std::size_t>(story.LineCount())),
+        nextExecuted_(static_cast<std::size_t>(story.LineCount())),
+        rangeMarked_(static_cast<std::size_t>(story.LineCount()), false) {
     flow_.reached.assign(static_cast<std::size_t>(story.LineCount()), false);
+    // The "#End" sentinel is never skippable, so every run of skipped lines ends.
+    for (std::int32_t q = story.LineCount() - 1; q >= 0; --q)
+      nextExecuted_[static_cast<std::size_t>(q)] =
+          story.IsSkippable(q) ? nextExecuted_[static_cast<std::size_t>(q) + 1] : q;
   }
 
   Flow Walk() {
@@ -105,8 +113,20 @@ class FlowWalker {
     static const Step kProgramEnds;
     if (position < 0 || position >= story_.LineCount()) return kProgramEnds;
     auto& cached = steps_[static_cast<std::size_t>(position)];
-    if (!cached) cached = StepFrom(story_, position);
+    if (!cached) cached = StepFrom(story_, position, nextExecuted_[static_cast<std::size_t>(position)]);
     return *cached;
+  }
+
+  // Every step that starts inside a run of skipped lines reads the rest of the run, so
+  // a run is marked once from each entry on, however many steps start in it.
+  void MarkRead(const Step& step) {
+    for (std::int32_t e = step.position; e <= step.executed; ++e) {
+      if (rangeMarked_[static_cast<std::size_t>(e)]) break;
+      rangeMarked_[static_cast<std::size_t>(e)] = true;
+      flow_.reached[static_cast<std::size_t>(e)] = true;
+    }
+    for (const std::int32_t entry : step.menuLines) flow_.reached[static_cast<std::size_t>(entry)] = true;
+    for (const std::int32_t entry : step.labels) flow_.reached[static_cast<std::size_t>(entry)] = true;
   }
 
   void Visit(std::int32_t position, Page page) {
@@ -115,8 +135,7 @@ class FlowWalker {
 
   void Follow(std::int32_t position, Page page) {
     const Step& step = StepAt(position);
-    for (const std::int32_t entry : step.touched) flow_.reached[static_cast<std::size_t>(entry)] = true;
-    for (const std::int32_t entry : step.labels) flow_.reached[static_cast<std::size_t>(entry)] = true;
+    MarkRead(step);
     if (step.clearsPage) page = Page{};
     if (step.kind == StepKind::Text) page = Append(page, step.executed);
     if (step.kind == StepKind::Menu) page = Page{};
@@ -175,6 +194,8 @@ class FlowWalker {
 
   const Story& story_;
   std::vector<std::optional<Step>> steps_;
+  std::vector<std::int32_t> nextExecuted_;
+  std::vector<bool> rangeMarked_;
   std::set<std::tuple<std::int32_t, std::int32_t, std::size_t>> seen_;
   std::deque<std::pair<std::int32_t, Page>> queue_;
   Flow flow_;

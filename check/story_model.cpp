@@ -1,6 +1,8 @@
 #include "check/story_model.h"
 
+#include <algorithm>
 #include <array>
+#include <iterator>
 
 #include "engine/application.h"
 #include "platform/errors.h"
@@ -41,12 +43,67 @@ class EngineSession {
   std::array<PlainControl, 3> loadButtons;
 };
 
+// The line tools raise the range error only after the earlier slots are filled, so
+// what a line would hold were it loadable is at hand.
+void TokensAsIfLoadable(const std::string& line, TokenArray& tokens) {
+  try {
+    NormalizeAndSplit(line, tokens);
+  } catch (const RangeError&) {
+  }
+}
+
+std::string StoredAsIfLoadable(const std::string& fileLine, TokenArray& pieces, TokenArray& tokens) {
+  try {
+    SplitString(fileLine, "//", pieces);
+  } catch (const RangeError&) {
+  }
+  std::string stored = pieces[0];
+  TokensAsIfLoadable(stored, tokens);
+  if (IsLabelLine(tokens[0], 1)) stored = tokens[0];
+  return stored;
+}
+
+// The command word and argument of a line with more words than a line may hold are
+// those of its first two words.
+CommandWord CommandAsIfLoadable(const std::string& line, TokenArray& tokens) {
+  try {
+    return CommandOf(line, tokens);
+  } catch (const RangeError&) {
+    TokensAsIfLoadable(line, tokens);
+    return CommandOf(tokens[0] + " " + tokens[1], tokens);
+  }
+}
+
+std::string TargetAsIfLoadable(const std::string& targetPiece) {
+  TokenArray words;
+  TokensAsIfLoadable(targetPiece, words);
+  return "@" + words[0];
+}
+
 }  // namespace
+
+std::vector<std::string> AllScriptLines(const std::string& data) {
+  std::vector<std::string> lines = SplitScriptLines(data);
+  // The loader's reader stops one line past the table; the rest is read on from there.
+  std::size_t at = 0;
+  for (std::size_t read = lines.size(); read > static_cast<std::size_t>(kScriptCapacity);) {
+    for (std::size_t line = 0; line < read && at < data.size(); ++line) {
+      const std::size_t end = data.find('\n', at);
+      at = end == std::string::npos ? data.size() : end + 1;
+    }
+    std::vector<std::string> more = SplitScriptLines(data.substr(at));
+    read = more.size();
+    lines.insert(lines.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
+  }
+  return lines;
+}
 
 Story::Story(std::vector<std::string> table, std::int32_t maxMessageLines, std::int32_t lastChoiceIndex)
     : table_(std::move(table)), maxMessageLines_(maxMessageLines), lastChoiceIndex_(lastChoiceIndex) {
   lines_.reserve(table_.size());
   for (const std::string& stored : table_) lines_.push_back(Classify(stored));
+  for (std::int32_t entry = 0; entry < LineCount(); ++entry)
+    if (Line(entry).kind == LineKind::Label) labels_[Line(entry).stored].push_back(entry);
   ScanRunsAndJumps();
 }
 
@@ -54,13 +111,13 @@ StoryLine Story::Classify(const std::string& stored) const {
   StoryLine line;
   line.stored = stored;
   TokenArray tokens;
-  NormalizeAndSplit(stored, tokens);
+  TokensAsIfLoadable(stored, tokens);
   line.firstWord = tokens[0];
   if (stored.empty()) {
     line.kind = LineKind::Blank;
   } else if (IsSkippableLine(stored)) {
     line.kind = LineKind::Label;
-  } else if ((line.command = CommandOf(stored, tokens)) != CommandWord::None) {
+  } else if ((line.command = CommandAsIfLoadable(stored, tokens)) != CommandWord::None) {
     line.kind = LineKind::Command;
     line.argument = tokens[1];
   } else {
@@ -90,14 +147,21 @@ ChoiceRun Story::RunAt(std::int32_t first) const {
       run.failsAt = entry;
       break;
     }
-    run.choices.push_back({entry, pieces[0], ChoiceTargetLabel(pieces[1])});
+    run.choices.push_back({entry, pieces[0], TargetAsIfLoadable(pieces[1])});
   }
   run.last = first + static_cast<std::int32_t>(run.choices.size()) - 1;
   return run;
 }
 
 std::optional<std::int32_t> Story::FindTarget(std::int32_t from, const std::string& label) const {
-  return FindJumpTarget(table_, LineCount(), from, label);
+  // Only a label line can equal a label: both begin with "@" and hold one word.
+  const auto found = labels_.find(label);
+  if (found == labels_.end()) return std::nullopt;
+  const std::vector<std::int32_t>& entries = found->second;
+  const auto below = std::upper_bound(entries.begin(), entries.end(), from);
+  if (below != entries.end()) return *below;
+  if (entries.front() < from) return entries.front();
+  return std::nullopt;
 }
 
 void Story::ScanRunsAndJumps() {
@@ -131,16 +195,23 @@ LoadedStory LoadStory() {
     loaded.problem = std::string("the story cannot be read (") + error.what() + ")";
     return loaded;
   }
-  if (const int code = platform::ReadWholeFile(platform::ResolveFileName(kScriptFileName), loaded.data)) {
+  loaded.path = platform::ResolveFileName(kScriptFileName);
+  if (const int code = platform::ReadWholeFile(loaded.path, loaded.data)) {
     loaded.outcome = LoadOutcome::Unreadable;
     loaded.problem = "the story cannot be read (" + InOutError::MessageFor(code) + ")";
     return loaded;
   }
-  loaded.fileLines = SplitScriptLines(loaded.data);
+  loaded.fileLines = AllScriptLines(loaded.data);
+  std::vector<std::string> table;
   if (loaded.outcome == LoadOutcome::Loaded) {
-    std::vector<std::string> table(Engine.ScriptLines.begin(), Engine.ScriptLines.begin() + Engine.LineCount);
-    loaded.story.emplace(std::move(table), Engine.MaxMessageLines, Engine.LastChoiceIndex);
+    table.assign(Engine.ScriptLines.begin(), Engine.ScriptLines.begin() + Engine.LineCount);
+  } else {
+    table.reserve(loaded.fileLines.size() + 1);
+    TokenArray pieces, tokens;
+    for (const std::string& line : loaded.fileLines) table.push_back(StoredAsIfLoadable(line, pieces, tokens));
+    table.push_back("#End");
   }
+  loaded.story.emplace(std::move(table), Engine.MaxMessageLines, Engine.LastChoiceIndex);
   return loaded;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -60,7 +61,11 @@ class Story {
 
   bool IsSkippable(std::int32_t entry) const;
   ChoiceRun RunAt(std::int32_t first) const;
+  // The engine's label search, answered from an index of the label lines so that a
+  // story full of jumps is still read in linear time.
   std::optional<std::int32_t> FindTarget(std::int32_t from, const std::string& label) const;
+  // Every label with the entries that define it, in table order.
+  const std::map<std::string, std::vector<std::int32_t>>& LabelDefinitions() const { return labels_; }
 
   static int FileLine(std::int32_t entry) { return static_cast<int>(entry) + 1; }
 
@@ -72,6 +77,7 @@ class Story {
   std::vector<StoryLine> lines_;
   std::vector<ChoiceRun> runs_;
   std::vector<Jump> jumps_;
+  std::map<std::string, std::vector<std::int32_t>> labels_;
   std::int32_t maxMessageLines_;
   std::int32_t lastChoiceIndex_;
 };
@@ -80,14 +86,21 @@ enum class LoadOutcome { Loaded, BeyondLimit, Unreadable };
 
 struct LoadedStory {
   LoadOutcome outcome = LoadOutcome::Unreadable;
-  std::string problem;                 // UTF-8, when not loaded
+  std::string problem;                 // UTF-8, when not readable
   std::vector<std::string> fileLines;  // the file's lines as the loader splits them
   std::string data;                    // the file's bytes
-  std::optional<Story> story;          // when loaded
+  std::string path;                    // where the file was found, relative to the story's folder
+  // Whenever the file is readable. Beyond a limit it holds what the table would hold
+  // were every line loadable, so that one check finds every fault.
+  std::optional<Story> story;
 };
 
 // Loads "dat\1.txt" from the working directory with the engine's loader, the engine
 // configured and bound to in-memory controls as the window does it.
 LoadedStory LoadStory();
+
+// Every line of the file, as the loader splits them, without the loader's stop one
+// line past the table's capacity.
+std::vector<std::string> AllScriptLines(const std::string& data);
 
 }  // namespace vor::check

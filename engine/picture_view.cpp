@@ -5,8 +5,8 @@
 
 namespace vor {
 
-void LoadPictureFile(PictureControl& control, const std::string& path) {
-  std::shared_ptr<Picture> picture = LoadPicture(path);
+void LoadPictureFile(PictureControl& control, const std::string& path, const std::optional<ShowArea>& area) {
+  std::shared_ptr<Picture> picture = LoadPicture(path, area);
   if (!picture) return;
   const int width = picture->Width(), height = picture->Height();
   control.SetPicture(std::move(picture));
@@ -19,7 +19,7 @@ void LoadPictureFile(PictureControl& control, const std::string& path) {
 void ShowCgIn(PictureControl& image, const Control& area, const std::string& name) {
   image.SetVisible(false);
   if (name.empty()) return;
-  LoadPictureFile(image, "dat\\" + name);
+  LoadPictureFile(image, "dat\\" + name, ShowArea{area.Width(), area.Height()});
   // C++ division truncates toward zero, as the centring requires.
   image.SetLeft((area.Width() - image.Width()) / 2);
   image.SetTop((area.Height() - image.Height()) / 2);

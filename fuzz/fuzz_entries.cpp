@@ -16,6 +16,7 @@
 #include "engine/plain_controls.h"
 #include "engine/story_engine.h"
 #include "media/bmp_decoder.h"
+#include "media/byte_source.h"
 #include "media/icon_decoder.h"
 #include "media/jpeg_decoder.h"
 #include "media/metafile_decoder.h"
@@ -50,6 +51,10 @@ constexpr const char* kSlotStory =
     "#Goto @start\r\n"
     "@two\r\n"
     "#Stop\r\n";
+
+// The player decodes only what its picture area shows; the whole picture is what the
+// checker and a picture smaller than the area take.
+constexpr ShowArea kPictureArea{208, 128};
 
 std::string_view AsText(Input bytes) { return {reinterpret_cast<const char*>(bytes.data()), bytes.size()}; }
 
@@ -121,24 +126,33 @@ void PrepareEngine() {
 
 void Bitmap(Input bytes) {
   Refusable([&] { DecodeBmpFile(bytes); });
+  Refusable([&] {
+    MemorySource source(bytes);
+    DecodeBmpPart(source, kPictureArea);
+  });
 }
 
 void Icon(Input bytes) {
   Refusable([&] { DecodeIcon(bytes); });
 }
 
+// The part the player shows, then the whole, which only a different canvas tells apart.
 void WindowsMetafile(Input bytes) {
+  Refusable([&] { RenderWindowsMetafilePart(bytes, kPictureArea); });
   Refusable([&] { RenderWindowsMetafile(bytes); });
 }
 
 void EnhancedMetafile(Input bytes) {
+  Refusable([&] { RenderEnhancedMetafilePart(bytes, kPictureArea); });
   Refusable([&] { RenderEnhancedMetafile(bytes); });
 }
 
 void Jpeg(Input bytes) {
   Refusable([&] {
-    // Odd lengths ask for the palette output of an 8-bit display.
-    JpegPicture picture(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), bytes.size() % 2 == 1);
+    // Odd lengths ask for the palette output of an 8-bit display; every other pair of
+    // lengths for the part the picture area shows.
+    const std::optional<ShowArea> area = bytes.size() % 4 < 2 ? std::optional(kPictureArea) : std::nullopt;
+    JpegPicture picture(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), bytes.size() % 2 == 1, area);
     if (std::int64_t{picture.Width()} * picture.Height() > kMaxDecodedPixels) return;
     try {
       picture.Draw();

@@ -124,31 +124,46 @@ std::uint32_t PixelOfRow(const Dib& dib, Bytes row, int x) {
   return kOpaque | Channel(v, dib.masks[0]) << 16 | Channel(v, dib.masks[1]) << 8 | Channel(v, dib.masks[2]);
 }
 
-int ImageRow(const Dib& dib, int storedRow) { return dib.topDown ? storedRow : dib.height - 1 - storedRow; }
+int StoredRow(const Dib& dib, int imageRow) { return dib.topDown ? imageRow : dib.height - 1 - imageRow; }
 
-Image DecodeUncompressed(const Dib& dib, Bytes bits) {
-  Image image = MakeImage(dib.width, dib.height, PaletteColor(dib, 0));
-  const std::size_t stride = DibStride(dib.width, dib.bitCount);
-  for (int stored = 0; stored < dib.height; ++stored) {
-    const std::size_t offset = static_cast<std::size_t>(stored) * stride;
-    if (offset + stride > bits.size()) break;
-    const Bytes row = bits.subspan(offset, stride);
-    std::uint32_t* out = &image.pixels[static_cast<std::size_t>(ImageRow(dib, stored)) * static_cast<std::size_t>(dib.width)];
-    for (int x = 0; x < dib.width; ++x) out[x] = PixelOfRow(dib, row, x);
+// Only the kept rows are read, and of each only the bytes that hold kept columns. A
+// stored row that the data do not hold whole stays palette entry 0.
+Image DecodeUncompressed(const Dib& dib, ByteSource& source, std::uint64_t start, const PixelRect& keep) {
+  Image image = MakeImage(keep.width, keep.height, PaletteColor(dib, 0));
+  image.left = keep.left;
+  image.top = keep.top;
+  const std::uint64_t stride = DibStride(dib.width, dib.bitCount);
+  const std::uint64_t available = source.Size() - start;
+  const auto bits = static_cast<std::uint64_t>(dib.bitCount);
+  const std::uint64_t firstByte = static_cast<std::uint64_t>(keep.left) * bits / 8;
+  const std::uint64_t endByte = (static_cast<std::uint64_t>(keep.Right()) * bits + 7) / 8;
+  const auto firstPixel = static_cast<int>(firstByte * 8 / bits);  // exact: a byte holds whole pixels
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(endByte - firstByte));
+  for (int y = keep.top; y < keep.Bottom(); ++y) {
+    const std::uint64_t offset = static_cast<std::uint64_t>(StoredRow(dib, y)) * stride;
+    if (offset + stride > available) continue;
+    source.Read(start + offset + firstByte, bytes.size(), bytes.data());
+    std::uint32_t* out = &image.pixels[static_cast<std::size_t>(y - keep.top) * static_cast<std::size_t>(keep.width)];
+    for (int x = 0; x < keep.width; ++x) out[x] = PixelOfRow(dib, bytes, keep.left + x - firstPixel);
   }
   return image;
 }
 
-// Run-length data: runs, end of line, end of bitmap, deltas and literal runs.
+// Run-length data: runs, end of line, end of bitmap, deltas and literal runs. The
+// stream is walked from its start, as it must be, but only kept pixels are stored,
+// and the walk ends once no kept row is left.
 class RleDecoder {
  public:
-  RleDecoder(const Dib& dib, Bytes bits) : dib_(dib), bits_(bits), four_(dib.compression == kBiRle4) {
-    indices_.assign(static_cast<std::size_t>(dib.width) * static_cast<std::size_t>(dib.height), 0);
+  RleDecoder(const Dib& dib, ByteSource& source, std::uint64_t start, const PixelRect& keep)
+      : dib_(dib), data_(source, start), keep_(keep), four_(dib.compression == kBiRle4) {
+    indices_.assign(static_cast<std::size_t>(keep.width) * static_cast<std::size_t>(keep.height), 0);
   }
 
   Image Run() {
-    while (pos_ + 2 <= bits_.size() && y_ < dib_.height) {
-      const std::uint8_t count = bits_[pos_++], value = bits_[pos_++];
+    // Rows are stored bottom first: the kept rows end at this stored row.
+    const int lastStored = dib_.height - keep_.top;
+    while (data_.Remaining() >= 2 && y_ < dib_.height && y_ < lastStored) {
+      const std::uint8_t count = data_.Next(), value = data_.Next();
       if (count > 0) {
         for (int i = 0; i < count; ++i) Put(four_ ? (i % 2 ? value & 15 : value >> 4) : value);
       } else if (value == 0) {
@@ -157,9 +172,9 @@ class RleDecoder {
       } else if (value == 1) {
         break;
       } else if (value == 2) {
-        if (pos_ + 2 > bits_.size()) break;
-        x_ += bits_[pos_++];
-        y_ += bits_[pos_++];
+        if (data_.Remaining() < 2) break;
+        x_ += data_.Next();
+        y_ += data_.Next();
       } else {
         Literal(value);
       }
@@ -170,36 +185,54 @@ class RleDecoder {
  private:
   void Literal(int count) {
     const std::size_t bytes = four_ ? (static_cast<std::size_t>(count) + 1) / 2 : static_cast<std::size_t>(count);
+    std::uint8_t literal[255];
+    const auto present = static_cast<std::size_t>(std::min<std::uint64_t>(bytes, data_.Remaining()));
+    for (std::size_t i = 0; i < present; ++i) literal[i] = data_.Next();
     for (int i = 0; i < count; ++i) {
-      const std::size_t at = pos_ + (four_ ? static_cast<std::size_t>(i) / 2 : static_cast<std::size_t>(i));
-      if (at >= bits_.size()) break;
-      Put(four_ ? (i % 2 ? bits_[at] & 15 : bits_[at] >> 4) : bits_[at]);
+      const std::size_t at = four_ ? static_cast<std::size_t>(i) / 2 : static_cast<std::size_t>(i);
+      if (at >= present) break;
+      Put(four_ ? (i % 2 ? literal[at] & 15 : literal[at] >> 4) : literal[at]);
     }
-    pos_ += bytes + (bytes % 2);
+    data_.Skip(bytes - present + bytes % 2);
   }
 
   void Put(int index) {
     if (x_ < dib_.width && y_ < dib_.height) {
       const int row = dib_.height - 1 - y_;
-      indices_[static_cast<std::size_t>(row) * static_cast<std::size_t>(dib_.width) + static_cast<std::size_t>(x_)] =
-          static_cast<std::uint8_t>(index);
+      if (x_ >= keep_.left && x_ < keep_.Right() && row >= keep_.top && row < keep_.Bottom()) {
+        const std::size_t at = static_cast<std::size_t>(row - keep_.top) * static_cast<std::size_t>(keep_.width) +
+                               static_cast<std::size_t>(x_ - keep_.left);
+        indices_[at] = static_cast<std::uint8_t>(index);
+      }
     }
     ++x_;
   }
 
   Image ToImage() const {
-    Image image = MakeImage(dib_.width, dib_.height, 0);
+    Image image = MakeImage(keep_.width, keep_.height, 0);
+    image.left = keep_.left;
+    image.top = keep_.top;
     for (std::size_t i = 0; i < indices_.size(); ++i) image.pixels[i] = PaletteColor(dib_, indices_[i]);
     return image;
   }
 
   const Dib& dib_;
-  Bytes bits_;
+  SourceCursor data_;
+  PixelRect keep_;
   bool four_;
-  std::size_t pos_ = 0;
   int x_ = 0, y_ = 0;
   std::vector<std::uint8_t> indices_;
 };
+
+// The pixels of `keep` from the bits that begin at `start` in `source`.
+Image DecodeDibPart(const Dib& dib, ByteSource& source, std::uint64_t start, const PixelRect& keep) {
+  if (dib.width == 0 || dib.height == 0) return Image{};
+  if (dib.compression == kBiRle8 || dib.compression == kBiRle4) return RleDecoder(dib, source, start, keep).Run();
+  return DecodeUncompressed(dib, source, start, keep);
+}
+
+// Enough of the file's start to hold every header, mask and colour table a .bmp has.
+constexpr std::size_t kBmpHeaderBytes = 4096;
 
 }  // namespace
 
@@ -217,21 +250,29 @@ Dib ReadDibInfo(ByteReader& reader) {
 }
 
 Image DecodeDibBits(const Dib& dib, Bytes bits) {
-  if (dib.width == 0 || dib.height == 0) return Image{};
-  if (dib.compression == kBiRle8 || dib.compression == kBiRle4) return RleDecoder(dib, bits).Run();
-  return DecodeUncompressed(dib, bits);
+  MemorySource source(bits);
+  return DecodeDibPart(dib, source, 0, VisiblePart(dib.width, dib.height, std::nullopt));
 }
 
 Image DecodeBmpFile(Bytes file) {
-  if (file.empty()) return Image{};
-  if (file.size() < 14) throw PictureError(messages::kStreamReadError);
-  if (file[0] != 'B' || file[1] != 'M') throw PictureError(messages::kBadBitmap);
-  ByteReader reader(file, messages::kBadBitmap);
+  MemorySource source(file);
+  return DecodeBmpPart(source, std::nullopt).image;
+}
+
+PicturePart DecodeBmpPart(ByteSource& file, const std::optional<ShowArea>& area) {
+  if (file.Size() == 0) return PicturePart{};
+  if (file.Size() < 14) throw PictureError(messages::kStreamReadError);
+  std::vector<std::uint8_t> head(static_cast<std::size_t>(std::min<std::uint64_t>(file.Size(), kBmpHeaderBytes)));
+  file.Read(0, head.size(), head.data());
+  if (head[0] != 'B' || head[1] != 'M') throw PictureError(messages::kBadBitmap);
+  ByteReader reader(head, messages::kBadBitmap);
   reader.Seek(10);
   const std::uint32_t bitsOffset = reader.U32();
   const Dib dib = ReadDibInfo(reader);
-  const std::size_t start = (bitsOffset >= reader.Position() && bitsOffset <= file.size()) ? bitsOffset : reader.Position();
-  return DecodeDibBits(dib, reader.TailFrom(start));
+  const std::uint64_t start = (bitsOffset >= reader.Position() && bitsOffset <= file.Size()) ? bitsOffset : reader.Position();
+  if (dib.width == 0 || dib.height == 0) return PicturePart{};  // an empty picture has no size
+  const PixelRect keep = VisiblePart(dib.width, dib.height, area);
+  return PicturePart{DecodeDibPart(dib, file, start, keep), dib.width, dib.height};
 }
 
 }  // namespace vor

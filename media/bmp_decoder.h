@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "media/byte_reader.h"
+#include "media/byte_source.h"
 #include "media/picture.h"
 
 namespace vor {
@@ -41,5 +42,10 @@ Image DecodeDibBits(const Dib& dib, Bytes bits);
 
 // A whole .bmp file: "BM" header, info, bits. An empty file is an empty picture.
 Image DecodeBmpFile(Bytes file);
+
+// The part of a .bmp file that `area` shows (all of it without an area), with the same
+// pixels there as DecodeBmpFile: only the kept rows of an uncompressed file are read;
+// run-length data is walked as far as the last kept row and only kept pixels stored.
+PicturePart DecodeBmpPart(ByteSource& file, const std::optional<ShowArea>& area);
 
 }  // namespace vor

@@ -1,5 +1,6 @@
 #include "media/jpeg_decoder.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <string>
@@ -93,9 +94,9 @@ void ApplySettings(jpeg_decompress_struct& info, bool paletteOutput) {
   }
 }
 
-// Sizes `image` for the output that jpeg_start_decompress has settled on.
-void PrepareImage(const jpeg_decompress_struct& info, Image& image) {
-  const std::size_t count = std::size_t{info.output_width} * info.output_height;
+// Sizes `image` for the kept part of the output that jpeg_start_decompress has settled on.
+void PrepareImage(const jpeg_decompress_struct& info, const PixelRect& keep, Image& image) {
+  const std::size_t count = static_cast<std::size_t>(keep.width) * static_cast<std::size_t>(keep.height);
   if (info.quantize_colors) {
     const bool gray = info.out_color_components == 1;
     image.palette.resize(static_cast<std::size_t>(info.actual_number_of_colors));
@@ -109,47 +110,83 @@ void PrepareImage(const jpeg_decompress_struct& info, Image& image) {
   } else {
     image.pixels.assign(count, 0xFF000000u);
   }
-  image.width = static_cast<int>(info.output_width);
-  image.height = static_cast<int>(info.output_height);
+  image.width = keep.width;
+  image.height = keep.height;
+  image.left = keep.left;
+  image.top = keep.top;
 }
 
-void StoreRow(const jpeg_decompress_struct& info, const std::vector<JSAMPLE>& row, JDIMENSION y, Image& image) {
-  const std::size_t start = std::size_t{y} * info.output_width;
+// Stores the kept columns of output row `y`, whose first sample is column `rowLeft`.
+void StoreRow(const jpeg_decompress_struct& info, const std::vector<JSAMPLE>& row, JDIMENSION y, JDIMENSION rowLeft,
+              const PixelRect& keep, Image& image) {
+  const auto top = static_cast<JDIMENSION>(keep.top);
+  if (y < top || y >= static_cast<JDIMENSION>(keep.Bottom())) return;
+  const std::size_t start = std::size_t{y - top} * static_cast<std::size_t>(keep.width);
+  const std::size_t from = static_cast<std::size_t>(keep.left) - rowLeft;
+  const auto count = static_cast<std::size_t>(keep.width);
   if (info.quantize_colors) {
-    std::copy(row.begin(), row.begin() + info.output_width, image.indices.begin() + static_cast<std::ptrdiff_t>(start));
+    std::copy_n(row.begin() + static_cast<std::ptrdiff_t>(from), count,
+                image.indices.begin() + static_cast<std::ptrdiff_t>(start));
     return;
   }
   std::uint32_t* out = image.pixels.data() + start;
-  const JSAMPLE* in = row.data();
-  for (JDIMENSION x = 0; x < info.output_width; ++x, in += 3) {
+  const JSAMPLE* in = row.data() + from * 3;
+  for (std::size_t x = 0; x < count; ++x, in += 3) {
     out[x] = 0xFF000000u | std::uint32_t{in[0]} << 16 | std::uint32_t{in[1]} << 8 | in[2];
   }
 }
 
-// Decodes into `image`; rows finished before a fatal error stay there. `row` is the
-// caller's, so that the jump back leaves no destructor unrun.
-bool DecodeRows(Decompressor& d, bool paletteOutput, Image& image, std::vector<JSAMPLE>& row) {
+// Blocks of margin kept around the visible part when the decoder is narrowed to it.
+// Block smoothing reads two blocks on each side, fancy upsampling one sample, and the
+// decoder treats the edges of a crop as edges of the picture; with the margin, every
+// visible pixel comes out as a full decode gives it.
+constexpr int kMarginBlocks = 2;
+
+// Narrows the decoder to the columns and rows around `keep`: a crop to whole iMCU
+// columns, and a skip of the rows above. Returns the first column each row will hold.
+// Quantized output is left whole: its dithering carries errors from every pixel
+// decoded before, and its colour map comes from the whole picture, so those rows are
+// decoded in full and only the kept part stored.
+JDIMENSION NarrowToVisible(jpeg_decompress_struct& info, const PixelRect& keep) {
+  if (info.quantize_colors || keep.width == 0 || keep.height == 0) return 0;
+  const int marginX = kMarginBlocks * DCTSIZE * info.max_h_samp_factor;
+  const int marginY = kMarginBlocks * DCTSIZE * info.max_v_samp_factor;
+  const auto right = std::min<JDIMENSION>(info.output_width, static_cast<JDIMENSION>(keep.Right() + marginX));
+  JDIMENSION left = static_cast<JDIMENSION>(std::max(0, keep.left - marginX));
+  JDIMENSION width = right - left;
+  jpeg_crop_scanline(&info, &left, &width);
+  const int firstRow = std::max(0, keep.top - marginY);
+  if (firstRow > 0) jpeg_skip_scanlines(&info, static_cast<JDIMENSION>(firstRow));
+  return left;
+}
+
+// Decodes the kept part into `image`; rows finished before a fatal error stay there.
+// Decoding stops after the last kept row. `row` is the caller's, so that the jump back
+// leaves no destructor unrun.
+bool DecodeRows(Decompressor& d, bool paletteOutput, const PixelRect& keep, Image& image, std::vector<JSAMPLE>& row) {
   jpeg_decompress_struct& info = d.Info();
   if (setjmp(d.Escape()) != 0) return false;
   d.AttachFile();
   jpeg_read_header(&info, TRUE);
   ApplySettings(info, paletteOutput);
   jpeg_start_decompress(&info);
+  const JDIMENSION rowLeft = NarrowToVisible(info, keep);
   row.resize(std::size_t{info.output_width} * static_cast<std::size_t>(info.output_components));
-  PrepareImage(info, image);
-  while (info.output_scanline < info.output_height) {
+  PrepareImage(info, keep, image);
+  const auto end = static_cast<JDIMENSION>(keep.Bottom());
+  while (info.output_scanline < end) {
     const JDIMENSION y = info.output_scanline;
     JSAMPROW target = row.data();
     if (jpeg_read_scanlines(&info, &target, 1) != 1) break;
-    StoreRow(info, row, y, image);
+    StoreRow(info, row, y, rowLeft, keep, image);
   }
-  jpeg_finish_decompress(&info);
+  if (info.output_scanline == info.output_height) jpeg_finish_decompress(&info);
   return true;
 }
 
 }  // namespace
 
-JpegPicture::JpegPicture(std::vector<std::uint8_t> file, bool paletteOutput)
+JpegPicture::JpegPicture(std::vector<std::uint8_t> file, bool paletteOutput, std::optional<ShowArea> area)
     : file_(std::move(file)), paletteOutput_(paletteOutput) {
   Decompressor d(file_);
   if (!ReadHeader(d)) throw PictureError(JpegMessage(d.ErrorCode()));
@@ -158,6 +195,7 @@ JpegPicture::JpegPicture(std::vector<std::uint8_t> file, bool paletteOutput)
   CheckPictureSize(width, height, JpegMessage(JERR_IMAGE_TOO_BIG));
   width_ = static_cast<int>(width);
   height_ = static_cast<int>(height);
+  keep_ = VisiblePart(width_, height_, area);
 }
 
 const Image& JpegPicture::Draw() {
@@ -169,7 +207,7 @@ const Image& JpegPicture::Draw() {
   int code = 0;
   {
     Decompressor d(file_);
-    if (!DecodeRows(d, paletteOutput_, image_, row)) {
+    if (!DecodeRows(d, paletteOutput_, keep_, image_, row)) {
       failed = true;
       code = d.ErrorCode();
     }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "media/picture.h"
@@ -14,8 +15,9 @@ class JpegPicture : public Picture {
  public:
   // Takes the whole file. Raises PictureError("JPEG エラー #n") when the header is
   // rejected. `paletteOutput` asks for a 236-colour palette image even for colour files
-  // (an 8-bit display); grayscale files always give one.
-  JpegPicture(std::vector<std::uint8_t> file, bool paletteOutput);
+  // (an 8-bit display); grayscale files always give one. With an `area`, only the part
+  // of the picture that the area shows is decoded and kept.
+  JpegPicture(std::vector<std::uint8_t> file, bool paletteOutput, std::optional<ShowArea> area = std::nullopt);
 
   int Width() const override { return width_; }
   int Height() const override { return height_; }
@@ -29,6 +31,7 @@ class JpegPicture : public Picture {
   bool paletteOutput_;
   int width_ = 0;
   int height_ = 0;
+  PixelRect keep_;
   int decodes_ = 0;
   bool decoded_ = false;
   Image image_;

@@ -49,19 +49,33 @@ std::vector<Edge> EdgesOf(const std::vector<Polygon>& polygons) {
 
 }  // namespace
 
-Canvas::Canvas(int width, int height) : image_(MakeImage(width, height, 0)), clip_(Whole()) {}
+Canvas::Canvas(int width, int height) : Canvas(width, height, PixelRect{0, 0, width, height}) {}
 
-RectF Canvas::Whole() const { return {0, 0, static_cast<double>(image_.width), static_cast<double>(image_.height)}; }
+Canvas::Canvas(int width, int height, const PixelRect& keep)
+    : width_(width), height_(height), image_(MakeImage(keep.width, keep.height, 0)) {
+  image_.left = keep.left;
+  image_.top = keep.top;
+  kept_ = {static_cast<double>(keep.left), static_cast<double>(keep.top), static_cast<double>(keep.Right()),
+           static_cast<double>(keep.Bottom())};
+  clip_ = Whole();
+}
+
+RectF Canvas::Whole() const { return {0, 0, static_cast<double>(width_), static_cast<double>(height_)}; }
 
 void Canvas::SetClip(const RectF& clip) {
-  // Within the canvas, so that every clipped coordinate is a valid pixel index.
-  const auto within = [](double value, double high) { return value > 0 ? std::min(value, high) : 0.0; };
-  const double width = image_.width, height = image_.height;
-  clip_ = {within(clip.left, width), within(clip.top, height), within(clip.right, width), within(clip.bottom, height)};
+  // Within the canvas, so that every clipped coordinate is a valid pixel coordinate.
+  const auto within = [](double value, int high) { return value > 0 ? std::min(value, static_cast<double>(high)) : 0.0; };
+  clip_ = {within(clip.left, width_), within(clip.top, height_), within(clip.right, width_), within(clip.bottom, height_)};
+}
+
+std::uint32_t& Canvas::At(int x, int y) {
+  return image_.pixels[static_cast<std::size_t>(y - image_.top) * static_cast<std::size_t>(image_.width) +
+                       static_cast<std::size_t>(x - image_.left)];
 }
 
 bool Canvas::Inside(int x, int y) const {
-  return x >= clip_.left && x < clip_.right && y >= clip_.top && y < clip_.bottom;
+  return x >= clip_.left && x < clip_.right && y >= clip_.top && y < clip_.bottom && x >= kept_.left &&
+         x < kept_.right && y >= kept_.top && y < kept_.bottom;
 }
 
 void Canvas::Spend(double units) {
@@ -70,18 +84,18 @@ void Canvas::Spend(double units) {
 }
 
 void Canvas::Plot(int x, int y, std::uint32_t colour) {
-  if (Inside(x, y)) image_.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(image_.width) + static_cast<std::size_t>(x)] = colour;
+  if (Inside(x, y)) At(x, y) = colour;
 }
 
 void Canvas::HorizontalSpan(int y, double fromX, double toX, std::uint32_t colour) {
-  if (y < clip_.top || y >= clip_.bottom) return;
+  if (y < clip_.top || y >= clip_.bottom || y < kept_.top || y >= kept_.bottom) return;
   // Pixels whose centres lie inside [fromX, toX).
-  const int first = ClampToInt(std::ceil(fromX - 0.5), clip_.left, clip_.right);
-  const int last = ClampToInt(std::ceil(toX - 0.5), clip_.left, clip_.right);
+  const double left = std::max(clip_.left, kept_.left), right = std::min(clip_.right, kept_.right);
+  const int first = ClampToInt(std::ceil(fromX - 0.5), left, right);
+  const int last = ClampToInt(std::ceil(toX - 0.5), left, right);
   if (first >= last) return;
   Spend(last - first);
-  std::uint32_t* row = image_.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(image_.width);
-  std::fill(row + first, row + last, colour);
+  std::fill(&At(first, y), &At(first, y) + (last - first), colour);
 }
 
 void Canvas::FillPolygons(const std::vector<Polygon>& polygons, std::uint32_t colour, bool winding) {
@@ -92,8 +106,9 @@ void Canvas::FillPolygons(const std::vector<Polygon>& polygons, std::uint32_t co
     top = std::min(top, e.y0);
     bottom = std::max(bottom, e.y1);
   }
-  const int firstRow = ClampToInt(std::floor(top), clip_.top, clip_.bottom);
-  const int lastRow = ClampToInt(std::ceil(bottom), clip_.top, clip_.bottom);
+  const double rowsFrom = std::max(clip_.top, kept_.top), rowsTo = std::min(clip_.bottom, kept_.bottom);
+  const int firstRow = ClampToInt(std::floor(top), rowsFrom, rowsTo);
+  const int lastRow = ClampToInt(std::ceil(bottom), rowsFrom, rowsTo);
   if (firstRow >= lastRow) return;
   Spend(static_cast<double>(lastRow - firstRow) * static_cast<double>(edges.size()));
   std::vector<std::pair<double, int>> crossings;
@@ -174,10 +189,12 @@ void Canvas::DrawImage(const Image& image, const RectF& source, const RectF& tar
   if (image.width == 0 || image.height == 0) return;
   const double width = target.right - target.left, height = target.bottom - target.top;
   if (width == 0 || height == 0 || !std::isfinite(width + height)) return;
-  const int x0 = ClampToInt(std::floor(std::min(target.left, target.right)), clip_.left, clip_.right);
-  const int x1 = ClampToInt(std::ceil(std::max(target.left, target.right)), clip_.left, clip_.right);
-  const int y0 = ClampToInt(std::floor(std::min(target.top, target.bottom)), clip_.top, clip_.bottom);
-  const int y1 = ClampToInt(std::ceil(std::max(target.top, target.bottom)), clip_.top, clip_.bottom);
+  const double left = std::max(clip_.left, kept_.left), right = std::min(clip_.right, kept_.right);
+  const double top = std::max(clip_.top, kept_.top), bottom = std::min(clip_.bottom, kept_.bottom);
+  const int x0 = ClampToInt(std::floor(std::min(target.left, target.right)), left, right);
+  const int x1 = ClampToInt(std::ceil(std::max(target.left, target.right)), left, right);
+  const int y0 = ClampToInt(std::floor(std::min(target.top, target.bottom)), top, bottom);
+  const int y1 = ClampToInt(std::ceil(std::max(target.top, target.bottom)), top, bottom);
   if (x0 >= x1 || y0 >= y1) return;
   Spend(static_cast<double>(x1 - x0) * static_cast<double>(y1 - y0));
   for (int y = y0; y < y1; ++y) {

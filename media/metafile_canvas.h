@@ -24,9 +24,12 @@ class Canvas {
  public:
   // A transparent canvas; the size has been checked against the limits.
   Canvas(int width, int height);
+  // A canvas of width × height of which only the pixels of `keep` are held and drawn:
+  // the rest would never be seen.
+  Canvas(int width, int height, const PixelRect& keep);
 
   // Only pixels inside `clip` (device pixels) are drawn; SetClip with the whole canvas
-  // lifts it.
+  // lifts it. Pixels outside the kept part are never drawn either.
   void SetClip(const RectF& clip);
   const RectF& Clip() const { return clip_; }
   RectF Whole() const;
@@ -52,8 +55,14 @@ class Canvas {
   void ThinLine(PointF a, PointF b, std::uint32_t colour);
   void ThickSegment(PointF a, PointF b, std::uint32_t colour, double width);
   bool Inside(int x, int y) const;
+  std::uint32_t& At(int x, int y);  // (x, y) inside the kept part
 
-  Image image_;
+  int width_;
+  int height_;
+  Image image_;  // the kept part, placed by image_.left/top
+  RectF kept_;
+  // In the canvas's own pixels, whatever is kept: lines are stepped along their part
+  // inside it, so that a kept pixel is drawn as on a whole canvas.
   RectF clip_;
   double spent_ = 0;
 };

@@ -11,6 +11,11 @@ namespace vor {
 Image RenderWindowsMetafile(Bytes file);
 Image RenderEnhancedMetafile(Bytes file);
 
+// The same, holding only the part that `area` shows (all of it without an area): the
+// canvas is the size of that part, the mapping the same.
+PicturePart RenderWindowsMetafilePart(Bytes file, const std::optional<ShowArea>& area);
+PicturePart RenderEnhancedMetafilePart(Bytes file, const std::optional<ShowArea>& area);
+
 // A DIB packed in a record (BITMAPINFO, then bits) as an image; empty when the info
 // cannot be read.
 Image DecodeRecordDib(Bytes info, Bytes bits);

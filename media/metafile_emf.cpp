@@ -284,7 +284,9 @@ EmfHeader ReadHeader(ByteReader& r) {
 
 }  // namespace
 
-Image RenderEnhancedMetafile(Bytes file) {
+Image RenderEnhancedMetafile(Bytes file) { return RenderEnhancedMetafilePart(file, std::nullopt).image; }
+
+PicturePart RenderEnhancedMetafilePart(Bytes file, const std::optional<ShowArea>& area) {
   ByteReader r(file, messages::kBadMetafile);
   const EmfHeader h = ReadHeader(r);
   RectF frame = h.frame;
@@ -302,13 +304,14 @@ Image RenderEnhancedMetafile(Bytes file) {
   CheckPictureSize(static_cast<std::int64_t>(std::min(width, 1e9)), static_cast<std::int64_t>(std::min(height, 1e9)),
                    messages::kBadMetafile);
 
-  MetafilePlayer player(static_cast<int>(width), static_cast<int>(height));
+  const int pixelsX = static_cast<int>(width), pixelsY = static_cast<int>(height);
+  MetafilePlayer player(pixelsX, pixelsY, VisiblePart(pixelsX, pixelsY, area));
   player.SetDevicePixelsPerMm(perHmmX * 100, perHmmY * 100);
   const double scaleX = frameWidth > 0 ? width / (frameWidth * perHmmX) : 1;
   const double scaleY = frameHeight > 0 ? height / (frameHeight * perHmmY) : 1;
   player.SetOutputTransform(scaleX, scaleY, -frame.left * perHmmX * scaleX, -frame.top * perHmmY * scaleY);
   EmfReader(file, player).Play();
-  return player.Finish();
+  return PicturePart{player.Finish(), pixelsX, pixelsY};
 }
 
 }  // namespace vor

@@ -31,7 +31,11 @@ std::uint32_t FromColorRef(std::uint32_t colorRef) {
   return 0xFF000000u | (colorRef & 0xFF) << 16 | (colorRef & 0xFF00) | (colorRef >> 16 & 0xFF);
 }
 
-MetafilePlayer::MetafilePlayer(int width, int height) : canvas_(width, height) { dc_.clip = canvas_.Whole(); }
+MetafilePlayer::MetafilePlayer(int width, int height) : MetafilePlayer(width, height, PixelRect{0, 0, width, height}) {}
+
+MetafilePlayer::MetafilePlayer(int width, int height, const PixelRect& keep) : canvas_(width, height, keep) {
+  dc_.clip = canvas_.Whole();
+}
 
 void MetafilePlayer::SetOutputTransform(double scaleX, double scaleY, double offsetX, double offsetY) {
   outScaleX_ = scaleX;

@@ -41,6 +41,8 @@ struct DcState {
 class MetafilePlayer {
  public:
   MetafilePlayer(int width, int height);
+  // Plays onto a width × height canvas of which only `keep` is held.
+  MetafilePlayer(int width, int height, const PixelRect& keep);
 
   DcState& Dc() { return dc_; }
   // Device pixels of the metafile's device to canvas pixels; and, for the metric

@@ -267,7 +267,9 @@ Image DecodeRecordDib(Bytes packed, Bytes bits) {
   }
 }
 
-Image RenderWindowsMetafile(Bytes file) {
+Image RenderWindowsMetafile(Bytes file) { return RenderWindowsMetafilePart(file, std::nullopt).image; }
+
+PicturePart RenderWindowsMetafilePart(Bytes file, const std::optional<ShowArea>& area) {
   ByteReader r(file, messages::kBadMetafile);
   const std::optional<Placeable> placeable = ReadPlaceable(r);
   const std::size_t headerStart = r.Position();
@@ -283,14 +285,15 @@ Image RenderWindowsMetafile(Bytes file) {
   const double height = std::round(std::abs(window->bottom - window->top) * scale);
   CheckPictureSize(static_cast<std::int64_t>(width), static_cast<std::int64_t>(height), messages::kBadMetafile);
 
-  MetafilePlayer player(static_cast<int>(width), static_cast<int>(height));
+  const int w = static_cast<int>(width), h = static_cast<int>(height);
+  MetafilePlayer player(w, h, VisiblePart(w, h, area));
   DcState& dc = player.Dc();
   dc.mapMode = kMmAnisotropic;
   dc.windowOrg = {window->left, window->top};
   dc.windowExt = {window->right - window->left, window->bottom - window->top};
   dc.viewportExt = {width, height};
   WmfReader(records, player).Play();
-  return player.Finish();
+  return PicturePart{player.Finish(), w, h};
 }
 
 }  // namespace vor

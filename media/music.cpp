@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/mci.h"
+#include "platform/music_player.h"
 
 namespace vor {
 
@@ -15,12 +16,15 @@ std::int32_t MidiCommand(const std::string& command) {
 }
 
 // The results are not examined: a file that does not open gives silence, and the poll
-// then finds no device to ask and does nothing.
+// then finds no device to ask and does nothing. A looping piece goes round inside the
+// audio stream, without the silence that a restart by the poll would leave; the poll's
+// restart stays for a device that reports the piece stopped all the same.
 void MidiPlay(const std::string& path, bool loop) {
   MidiClose();
   MidiFileName = path;
   MidiLoop = loop ? 1 : 0;
   MidiCommand("open " + MidiFileName + " alias Midi1");
+  platform::MusicSetLooping(MidiLoop == 1);
   MidiCommand("play Midi1 notify");
   MidiPlaying = 1;
 }

@@ -6,6 +6,7 @@
 #include "platform/errors.h"
 #include "platform/shift_jis_text.h"
 #include "media/bmp_decoder.h"
+#include "media/byte_source.h"
 #include "media/icon_decoder.h"
 #include "media/jpeg_decoder.h"
 #include "media/metafile_decoder.h"
@@ -50,24 +51,35 @@ std::string UnknownExtensionMessage(const std::string& extension) {
   return message;
 }
 
+// Read in one piece of the file's size, so that a large file is held once, not twice.
 std::vector<std::uint8_t> ReadPictureBytes(const std::string& path) {
-  std::string data;
-  if (const int code = platform::ReadWholeFile(platform::ResolveFileName(path), data)) throw InOutError(code);
-  return std::vector<std::uint8_t>(data.begin(), data.end());
+  FileSource file(platform::ResolveFileName(path));
+  std::vector<std::uint8_t> data(static_cast<std::size_t>(file.Size()));
+  file.Read(0, data.size(), data.data());
+  file.Close();
+  return data;
 }
 
-std::shared_ptr<Picture> DecodePicture(PictureFormat format, std::vector<std::uint8_t> bytes) {
+// A bitmap is read in pieces from the file: a large one is never held whole.
+PicturePart ReadBitmapPart(const std::string& path, const std::optional<ShowArea>& area) {
+  FileSource file(platform::ResolveFileName(path));
+  PicturePart part = DecodeBmpPart(file, area);
+  file.Close();
+  return part;
+}
+
+std::shared_ptr<Picture> DecodePicture(PictureFormat format, const std::string& path, const std::optional<ShowArea>& area) {
   switch (format) {
     case PictureFormat::Jpeg:
-      return std::make_shared<JpegPicture>(std::move(bytes), DisplayBitsPerPixel() <= 8);
+      return std::make_shared<JpegPicture>(ReadPictureBytes(path), DisplayBitsPerPixel() <= 8, area);
     case PictureFormat::Bitmap:
-      return std::make_shared<DecodedPicture>(DecodeBmpFile(bytes));
+      return std::make_shared<DecodedPicture>(ReadBitmapPart(path, area));
     case PictureFormat::Icon:
-      return std::make_shared<DecodedPicture>(DecodeIcon(bytes), true);
+      return std::make_shared<DecodedPicture>(DecodeIcon(ReadPictureBytes(path)), true);
     case PictureFormat::Metafile:
-      return std::make_shared<DecodedPicture>(RenderWindowsMetafile(bytes), true);
+      return std::make_shared<DecodedPicture>(RenderWindowsMetafilePart(ReadPictureBytes(path), area), true);
     case PictureFormat::EnhancedMetafile:
-      return std::make_shared<DecodedPicture>(RenderEnhancedMetafile(bytes), true);
+      return std::make_shared<DecodedPicture>(RenderEnhancedMetafilePart(ReadPictureBytes(path), area), true);
   }
   return nullptr;
 }
@@ -85,12 +97,12 @@ std::string PictureExtension(const std::string& path) {
   return path.substr(last + 1);
 }
 
-std::shared_ptr<Picture> LoadPicture(const std::string& path) {
+std::shared_ptr<Picture> LoadPicture(const std::string& path, const std::optional<ShowArea>& area) {
   if (!platform::FileExists(path)) return nullptr;
   const std::string extension = PictureExtension(path);
   const std::optional<PictureFormat> format = FindFormat(extension);
   if (!format) throw PictureError(UnknownExtensionMessage(extension));
-  return DecodePicture(*format, ReadPictureBytes(path));
+  return DecodePicture(*format, path, area);
 }
 
 void SetDisplayBitsPerPixel(int bits) { displayBitsPerPixel = bits; }

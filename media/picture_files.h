@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "media/picture.h"
@@ -15,7 +16,9 @@ std::string PictureExtension(const std::string& path);
 // Reads the picture file at `path` (a story name such as "dat\\a.bmp") and hands it to
 // the decoder its extension selects. A missing file gives no picture (null). An unknown
 // extension or a file its decoder rejects raises PictureError; a failed read, InOutError.
-std::shared_ptr<Picture> LoadPicture(const std::string& path);
+// With an `area`, the picture will be shown centred in it, and only the part it shows
+// is decoded and kept.
+std::shared_ptr<Picture> LoadPicture(const std::string& path, const std::optional<ShowArea>& area = std::nullopt);
 
 // Colour depth of the display, measured once at start-up by the window layer; at 8
 // bits or fewer JPEG pictures are reduced to a 236-colour palette.

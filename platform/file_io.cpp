@@ -208,4 +208,43 @@ int ReplaceFile(const std::string& path, std::string_view data) {
   return 0;
 }
 
+FileReader::~FileReader() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+int FileReader::Open(const std::string& path) {
+  const int fd = OpenChecked(path, O_RDONLY);
+  if (fd < 0) return -fd;
+  struct stat st;
+  if (::fstat(fd, &st) != 0) {
+    const int code = IoCodeFromErrno(errno);
+    ::close(fd);
+    return code;
+  }
+  fd_ = fd;
+  size_ = static_cast<std::uint64_t>(st.st_size);
+  return 0;
+}
+
+int FileReader::ReadAt(std::uint64_t offset, std::size_t count, std::uint8_t* out) {
+  std::size_t done = 0;
+  while (done < count) {
+    const ssize_t n = ::pread(fd_, out + done, count - done, static_cast<off_t>(offset + done));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return IoCodeFromErrno(errno);
+    }
+    if (n == 0) return 100;
+    done += static_cast<std::size_t>(n);
+  }
+  return 0;
+}
+
+int FileReader::Close() {
+  const int fd = fd_;
+  fd_ = -1;
+  if (fd < 0) return 0;
+  return ::close(fd) == 0 ? 0 : IoCodeFromErrno(errno);
+}
+
 }  // namespace vor::platform

@@ -3,6 +3,7 @@
 // 4 too many open files, 5 access denied, 100 short file, 101 disk full, others 1000+errno).
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -24,5 +25,26 @@ int ReadRecord(const std::string& path, std::size_t size, std::string& data);
 // program. When the folder takes no new file, an existing writable `path` is
 // overwritten where it lies and synced.
 int ReplaceFile(const std::string& path, std::string_view data);
+
+// A file open for reading in pieces, for readers that need only part of a large file.
+// Closed on destruction, or by Close(), which reports a failed close.
+class FileReader {
+ public:
+  FileReader() = default;
+  ~FileReader();
+  FileReader(const FileReader&) = delete;
+  FileReader& operator=(const FileReader&) = delete;
+
+  // Opens `path` for reading, as ReadWholeFile does (a folder is refused with 5).
+  int Open(const std::string& path);
+  std::uint64_t Size() const { return size_; }
+  // Reads `count` bytes at `offset` into `out`; 100 when the file ends first.
+  int ReadAt(std::uint64_t offset, std::size_t count, std::uint8_t* out);
+  int Close();
+
+ private:
+  int fd_ = -1;
+  std::uint64_t size_ = 0;
+};
 
 }  // namespace vor::platform

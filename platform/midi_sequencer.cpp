@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/midi_synth.h"
 
 namespace vor::platform {
 
-MidiSequencer::MidiSequencer(MidiSynth* synth, int sampleRate) : synth_(synth), sampleRate_(sampleRate) {}
+MidiSequencer::MidiSequencer(MidiOutput* synth, int sampleRate) : synth_(synth), sampleRate_(sampleRate) {}
 
 std::uint64_t MidiSequencer::SampleAt(double micros) const {
   return static_cast<std::uint64_t>(std::llround(micros * sampleRate_ / 1e6));
@@ -30,6 +29,8 @@ void MidiSequencer::Unload() {
   position_ = 0;
   endSample_ = 0;
   running_ = false;
+  looping_ = false;
+  rounds_ = 0;
 }
 
 void MidiSequencer::Play() {
@@ -40,25 +41,45 @@ void MidiSequencer::Play() {
 
 void MidiSequencer::PlayFromStart() {
   if (!piece_) return;
+  Rewind();
+  rounds_ = 0;
+  Play();
+}
+
+void MidiSequencer::Rewind() {
   Silence();
   next_ = 0;
   position_ = 0;
-  Play();
+}
+
+// A piece without length cannot go round: it would never let a sample through.
+bool MidiSequencer::GoRound() {
+  if (!looping_ || endSample_ == 0) return false;
+  Rewind();
+  ++rounds_;
+  return true;
 }
 
 void MidiSequencer::Silence() {
   if (synth_) synth_->Reset();
 }
 
-// Sends every message that falls on or before the current position, then stops the
-// piece if that was its end.
+// Sends every message that falls on or before the current position; at the end the
+// piece either stops or, looping, starts over on this same sample, so that the first
+// sample after the end is the piece's first sample.
 void MidiSequencer::DispatchDue(bool toSynth) {
   if (!running_) return;
-  while (next_ < messageSamples_.size() && messageSamples_[next_] <= position_) {
-    if (toSynth) synth_->Send(piece_->messages[next_]);
-    ++next_;
+  for (;;) {
+    while (next_ < messageSamples_.size() && messageSamples_[next_] <= position_) {
+      if (toSynth) synth_->Send(piece_->messages[next_]);
+      ++next_;
+    }
+    if (next_ < messageSamples_.size() || position_ < endSample_) return;
+    if (!GoRound()) {
+      running_ = false;
+      return;
+    }
   }
-  if (next_ == messageSamples_.size() && position_ >= endSample_) running_ = false;
 }
 
 // Frames until the next message or the end, so that both land on their exact sample.
@@ -90,7 +111,13 @@ void MidiSequencer::Advance(std::uint64_t frames) {
     const std::uint64_t chunk = std::min(frames, FramesUntilNextStop());
     position_ += chunk;
     frames -= chunk;
+    const std::uint64_t rounds = rounds_;
     DispatchDue(false);
+    // Whole rounds in between change nothing but the count.
+    if (rounds_ != rounds && frames >= endSample_) {
+      rounds_ += frames / endSample_;
+      frames %= endSample_;
+    }
   }
 }
 

@@ -12,12 +12,21 @@
 
 namespace vor::platform {
 
-class MidiSynth;
+// What the sequencer plays into: the synthesiser, or a recorder in tests.
+class MidiOutput {
+ public:
+  virtual ~MidiOutput() = default;
+  virtual void Send(const MidiMessage& message) = 0;
+  // Silences everything and puts programs and controllers back as at a fresh start.
+  virtual void Reset() = 0;
+  // Writes (not mixes) `frames` interleaved stereo frames into `out`.
+  virtual void Render(float* out, int frames) = 0;
+};
 
 class MidiSequencer {
  public:
   // `synth` may be null: the sequencer then only keeps time.
-  MidiSequencer(MidiSynth* synth, int sampleRate);
+  MidiSequencer(MidiOutput* synth, int sampleRate);
 
   // Makes `piece` current, at its start, not running; silences what sounds.
   void Load(std::shared_ptr<const MidiPiece> piece);
@@ -27,6 +36,10 @@ class MidiSequencer {
   void Play();
   // Back to the start, sounding notes cut, and running.
   void PlayFromStart();
+  // While set, a running piece that passes its end goes on from its start on the very
+  // next sample, exactly as PlayFromStart would start it: it never stops. Load clears it.
+  void SetLooping(bool looping) { looping_ = looping; }
+  bool Looping() const { return looping_; }
 
   bool HasPiece() const { return piece_ != nullptr; }
   // Running and not yet past the last event.
@@ -34,6 +47,8 @@ class MidiSequencer {
   std::uint64_t Position() const { return position_; }
   // The sample on which the piece's last event falls.
   std::uint64_t EndSample() const { return endSample_; }
+  // How often the piece has gone round by itself since it was started.
+  std::uint64_t Rounds() const { return rounds_; }
 
   // Renders `frames` interleaved stereo frames (the synthesiser's release tails go on
   // after the piece has finished) and moves the piece on by as much.
@@ -46,8 +61,11 @@ class MidiSequencer {
   void DispatchDue(bool toSynth);
   std::uint64_t FramesUntilNextStop() const;
   void Silence();
+  void Rewind();
+  // At the end of a looping piece: back to its start, as a fresh start would be.
+  bool GoRound();
 
-  MidiSynth* synth_;
+  MidiOutput* synth_;
   int sampleRate_;
   std::shared_ptr<const MidiPiece> piece_;
   std::vector<std::uint64_t> messageSamples_;
@@ -55,6 +73,8 @@ class MidiSequencer {
   std::uint64_t position_ = 0;
   std::uint64_t endSample_ = 0;
   bool running_ = false;
+  bool looping_ = false;
+  std::uint64_t rounds_ = 0;
 };
 
 }  // namespace vor::platform

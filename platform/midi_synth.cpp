@@ -8,6 +8,8 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/peak_limiter.h"
+
 namespace vor::platform {
 namespace {
 
@@ -23,6 +25,13 @@ bool IsFile(const std::filesystem::path& path) {
   std::error_code error;
   return std::filesystem::is_regular_file(path, error);
 }
+
+// Loud enough that ordinary pieces peak about as high as the sound effects (a few dB
+// below full scale; the synthesiser's own default leaves them some 20 dB quieter);
+// what would go past the ceiling is the limiter's.
+constexpr double kSynthGain = 2.2;
+constexpr float kCeiling = 0.89f;  // -1 dBFS
+constexpr float kReleaseSeconds = 0.3f;
 
 }  // namespace
 
@@ -44,9 +53,11 @@ std::string FindSoundFont() {
 }
 
 struct MidiSynth::Impl {
+  explicit Impl(int sampleRate) : limiter(sampleRate, kCeiling, kReleaseSeconds) {}
   fluid_settings_t* settings = nullptr;
   fluid_synth_t* synth = nullptr;
   bool hasSoundFont = false;
+  PeakLimiter limiter;
 
   ~Impl() {
     if (synth) delete_fluid_synth(synth);
@@ -54,7 +65,7 @@ struct MidiSynth::Impl {
   }
 };
 
-MidiSynth::MidiSynth(int sampleRate, const std::string& soundFont) : impl_(std::make_unique<Impl>()) {
+MidiSynth::MidiSynth(int sampleRate, const std::string& soundFont) : impl_(std::make_unique<Impl>(sampleRate)) {
   SilenceFluidsynthLog();
   if (soundFont.empty()) return;
   impl_->settings = new_fluid_settings();
@@ -69,6 +80,7 @@ MidiSynth::MidiSynth(int sampleRate, const std::string& soundFont) : impl_(std::
   fluid_settings_setint(impl_->settings, "synth.chorus.active", 0);
   fluid_settings_setint(impl_->settings, "synth.polyphony", 64);
   fluid_settings_setint(impl_->settings, "synth.dynamic-sample-loading", 1);
+  fluid_settings_setnum(impl_->settings, "synth.gain", kSynthGain);
   impl_->synth = new_fluid_synth(impl_->settings);
   if (!impl_->synth) return;
   fluid_synth_set_interp_method(impl_->synth, -1, FLUID_INTERP_LINEAR);
@@ -105,6 +117,7 @@ void MidiSynth::Render(float* out, int frames) {
     return;
   }
   fluid_synth_write_float(impl_->synth, frames, out, 0, 2, out, 1, 2);
+  impl_->limiter.Process(out, frames);
 }
 
 }  // namespace vor::platform

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/midi_sequencer.h"
 #include "platform/smf.h"
 
 namespace vor::platform {
@@ -12,21 +13,21 @@ namespace vor::platform {
 // The first General MIDI SoundFont installed in the usual places; empty when none.
 std::string FindSoundFont();
 
-class MidiSynth {
+class MidiSynth : public MidiOutput {
  public:
   // Without a SoundFont (or when fluidsynth fails) the synthesiser renders silence.
   explicit MidiSynth(int sampleRate, const std::string& soundFont = FindSoundFont());
-  ~MidiSynth();
+  ~MidiSynth() override;
   MidiSynth(const MidiSynth&) = delete;
   MidiSynth& operator=(const MidiSynth&) = delete;
 
   bool HasSoundFont() const;
-  void Send(const MidiMessage& message);
+  void Send(const MidiMessage& message) override;
   // Cuts every sounding note and puts programs and controllers back to their defaults,
   // as a new piece expects.
-  void Reset();
+  void Reset() override;
   // Writes (not mixes) `frames` interleaved stereo frames into `out`.
-  void Render(float* out, int frames);
+  void Render(float* out, int frames) override;
 
  private:
   struct Impl;

@@ -118,6 +118,11 @@ void MusicPlay(bool fromStart) {
   g_music.clockFrames = 0;
 }
 
+void MusicSetLooping(bool looping) {
+  std::lock_guard lock(g_music.mutex);
+  if (g_music.sequencer) g_music.sequencer->SetLooping(looping);
+}
+
 bool MusicPlaying() {
   std::lock_guard lock(g_music.mutex);
   if (!g_music.sequencer) return false;

@@ -11,6 +11,9 @@ namespace vor::platform {
 int MusicOpen(const std::string& path);
 // From where the piece stands, or from its start.
 void MusicPlay(bool fromStart);
+// While set, the open piece goes round by itself in the audio thread, sample-exactly,
+// and so never reads as stopped; each open starts with it cleared.
+void MusicSetLooping(bool looping);
 // Running and not yet past the last event.
 bool MusicPlaying();
 void MusicClose();

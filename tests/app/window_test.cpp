@@ -10,7 +10,9 @@
 #include "app/window_definition.h"
 #include "engine/application.h"
 #include "engine/story_engine.h"
+#include "media/bmp_decoder.h"
 #include "platform/code_page.h"
+#include "tests/support/media_fixtures.h"
 #include "tests/support/temp_dir.h"
 
 namespace vor {
@@ -140,6 +142,24 @@ TEST_F(WindowTest, LaterControlsLieAboveEarlierSiblings) {
   EXPECT_LT(text.indexOf(&W("messageLabel")), text.indexOf(&W("choiceLabel0")));
   const QObjectList& pages = form->children();
   EXPECT_LT(pages.indexOf(&W("playPage")), pages.indexOf(&W("dataMenuPage")));
+}
+
+// A picture larger than the area is decoded only where the area shows it; the window
+// draws that part where the whole picture would have put it.
+TEST_F(WindowTest, APictureLargerThanTheAreaShowsItsCentre) {
+  const std::string file = test::BusyBmpFile({641, 479});
+  dir.Write("dat/big.bmp", file);
+  Start({"#Cg big.bmp", "一"});
+  EXPECT_EQ(C("pictureImage").Left(), -216);
+  EXPECT_EQ(C("pictureImage").Top(), -175);
+  const Image whole = DecodeBmpFile(test::AsBytes(file));
+  const QImage shown = W("pictureArea").grab().toImage();
+  ASSERT_EQ(shown.width(), 208);
+  int wrong = 0;
+  for (int y = 0; y < 128; ++y) {
+    for (int x = 0; x < 208; ++x) wrong += (shown.pixel(x, y) | 0xFF000000u) != whole.PixelAt(x + 216, y + 175);
+  }
+  EXPECT_EQ(wrong, 0);
 }
 
 TEST_F(WindowTest, ClicksAndDoubleClicksOnTheTextAdvance) {

@@ -19,8 +19,24 @@ TEST(StoryGraph, StartAndLabelsAreNodesJumpsAndChoicesEdges) {
                            "start -> L3 [label=\"北へ\"]", "start -> L5 [label=\"Stay\"]",
                            "L3 -> L5 [label=\"#Goto\", style=bold]"})
     EXPECT_NE(dot.find(part), std::string::npos) << part << "\n" << dot;
-  // Neither the menu nor the "#Goto" lets the story fall into the next label.
-  EXPECT_EQ(dot.find("style=dashed"), std::string::npos) << dot;
+  // Neither the menu nor the "#Goto" lets the story fall into the next label; the
+  // last line runs on into the end.
+  EXPECT_EQ(dot.find("-> L3 [style=dashed"), std::string::npos) << dot;
+  EXPECT_EQ(dot.find("-> L5 [style=dashed"), std::string::npos) << dot;
+  EXPECT_NE(dot.find("L5 -> end [style=dashed]"), std::string::npos) << dot;
+}
+
+TEST(StoryGraph, MarksUnreachedAndTwiceDefinedLabelsEndlessLoopsAndTheEnd) {
+  test::TempDir dir;
+  dir.Write("dat/1.txt", "Hi\r\n#Goto @loop\r\n@a\r\nx\r\n@loop\r\n#Cg\r\n#Goto @loop\r\n@d\r\n@d\r\n#End\r\n");
+  const LoadedStory loaded = LoadStory();
+  ASSERT_TRUE(loaded.story);
+  const std::string dot = StoryGraph(*loaded.story);
+  for (const char* part : {"end [label=\"end\", shape=oval]", "L2 [label=\"@a\\nline 3\", color=gray, fontcolor=gray]",
+                           "L4 [label=\"@loop\\nline 5\", color=red, penwidth=2]",
+                           "L8 [label=\"@d\\nline 9\", color=gray, fontcolor=gray, color=orange, peripheries=2]",
+                           "L8 -> end [label=\"#End\", style=bold]", "subgraph cluster_legend"})
+    EXPECT_NE(dot.find(part), std::string::npos) << part << "\n" << dot;
 }
 
 TEST(SlotDump, ShowsTheFieldsOfAHandMadeRecord) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -37,12 +38,15 @@ std::string Repeat(const std::string& piece, int times) {
 struct Case {
   const char* name;
   std::vector<std::string> lines;
-  std::string expected;  // the one finding: "LINE: error|warning: " and a part of its message
+  std::string expected;  // the first finding: "LINE: error|warning: " and the start of its message
+  std::vector<std::string> alsoExpected = {};  // findings that come with it, in order
 };
+
+const std::string kLong = "A line far too long to be shown whole in the text area";
 
 // One broken story per kind of finding; every other line of each is clean.
 const std::vector<Case> kCases = {
-    {"SeventeenTokens", {"a", Repeat("w ", 17)}, "2: error: more than 16 words"},
+    {"SeventeenTokens", {"a", Repeat("i ", 17)}, "2: error: more than 16 words"},
     {"SixteenCommentMarks", {Repeat("x//", 16)}, "1: error: more than 15 \"//\""},
     {"SixteenAtSigns", {"a", Repeat("x@", 16)}, "2: error: 16 or more \"@\""},
     {"GotoToNowhere", {"#Goto @nowhere", "a"}, "1: error: label \"@nowhere\" does not exist"},
@@ -58,32 +62,60 @@ const std::vector<Case> kCases = {
      "4: warning: label \"@a\" is defined more than once (lines 1, 4); a jump takes the nearest one below it, then "
      "wraps to the top: line 3 reaches line 4"},
     {"MediaOnlyIgnoringCase", {"#Cg GOOD.BMP", "a"}, "1: warning: picture \"dat\\GOOD.BMP\" is found only as \"dat/good.bmp\""},
-    {"LongCaption", {Repeat("c", 64) + "@a", "@a", "b"}, "1: warning: the caption is 64 bytes"},
+    {"LongCaption", {Repeat("c", 64) + "@a", "@a", "b"}, "1: warning: the caption is ", {"1: warning: the caption is 64 bytes"}},
     {"LongTarget", {"c@" + Repeat("t", 63), "@" + Repeat("t", 63), "b"},
      "1: warning: the target is 64 bytes; a slot file keeps only its first 63, and the cut target no longer matches"},
-    {"LongPage", {Repeat("p", 100), Repeat("p", 100), Repeat("p", 100)}, "3: warning: the page reaches 306 bytes"},
+    {"LongPage", {Repeat("p", 100), Repeat("p", 100), Repeat("p", 100)}, "1: warning: the line is ",
+     {"2: warning: the line is ", "3: warning: the line is ", "3: warning: the page reaches 306 bytes"}},
     {"GotoWithoutAt", {"#Goto a", "@a", "b"}, "1: warning: \"#Goto\" \"a\" without \"@\" does nothing"},
     {"HashWordNoCommand", {"#Cgx a.bmp"}, "1: warning: \"#Cgx\" is no command"},
     {"CommandBecomesCaption", {"Go@a", "#Goto @a", "@a", "b"}, "2: warning: a command line right after a choice line"},
     {"Unreached", {"a", "#End", "", "b", "c", ""}, "4: warning: lines 4-5 are never reached"},
     {"EndlessLoop", {"a", "@loop", "#Cg", "#Goto @loop"}, "4: warning: endless loop of commands (lines 3-4)"},
     {"NotShiftJis", {"a\x81\x20" "b"}, "1: warning: bytes that are not valid Shift-JIS"},
+    {"TextTooWide", {kLong}, "1: warning: the line is "},
+    {"CaptionTooWideInTwoColumns", {"Walk along the river@a", "b@a", "c@a", "d@a", "e@a", "@a", "x"},
+     "1: warning: the caption is "},
+    {"AmpersandInText", {"Salt & pepper"}, "1: warning: \"&\" in text: the window takes"},
+    {"AmpersandInCaption", {"Salt & pepper@a", "@a", "b"}, "1: warning: \"&\" in a caption"},
+    {"PictureTooLarge", {"#Cg wide.bmp", "a"}, "1: warning: picture \"dat\\wide.bmp\" is 300x20, larger than the "
+     "picture area of 208x128: only its centre shows (columns 46-253, rows all)"},
+    {"LoneCr", {"a\rb"}, "1: warning: a carriage return (CR) without a line feed"},
+    {"EmptyScript", {}, " warning: the script is empty"},
+    {"OnlyComments", {"// a note", ""}, " warning: the script holds no text, command or choice"},
+    {"LabelInOtherCase", {"#Goto @South", "@south", "a"},
+     "1: error: label \"@South\" does not exist (did you mean \"@south\"? labels are case-sensitive)"},
+    {"FileInOtherWidth", {"#Cg \x82\x87\x82\x8f\x82\x8f\x82\x84.bmp", "a"},
+     "1: error: picture \"dat\\ｇｏｏｄ.bmp\" does not exist; did you mean \"dat\\good.bmp\"? file names tell "
+     "full-width and half-width characters apart"},
+    {"PngUnderBmpName", {"#Cg png.bmp", "a"}, "1: error: picture \"dat\\png.bmp\" cannot be used: "
+     "ビットマップイメージが不正です (the file is a PNG picture under a .bmp name"},
+    {"JpegUnderBmpName", {"#Cg jpeg.bmp", "a"}, "1: error: picture \"dat\\jpeg.bmp\" cannot be used: "
+     "ビットマップイメージが不正です (the file is a JPEG picture under a .bmp name; name it .jpg)"},
+    {"TruncatedJpegHeader", {"#Cg cut.jpg", "a"}, "1: error: picture \"dat\\cut.jpg\" cannot be used: JPEG エラー #"},
 };
 
 class CheckerCases : public ::testing::TestWithParam<Case> {};
 
-TEST_P(CheckerCases, GivesTheOneFindingOnItsLine) {
+TEST_P(CheckerCases, GivesItsFindingsOnTheirLines) {
   TempDir dir;
   dir.Write("dat/good.bmp", test::BmpFile(2, 2, 0x102030));
+  dir.Write("dat/wide.bmp", test::BmpFile(300, 20, 0x102030));
+  dir.Write("dat/png.bmp", "\x89PNG\r\n\x1a\n and the rest");
+  dir.Write("dat/jpeg.bmp", test::JpegFile(8, 8, false));
+  dir.Write("dat/cut.jpg", test::JpegFile(8, 8, false).substr(0, 30));
   dir.Write("dat/bad.bmp", "not a bitmap at all");
   dir.Write("dat/bad.mid", "MThd but nothing more");
   dir.Write("dat/bad.wav", "RIFF and nothing");
   dir.Write("dat/a.png", "\x89PNG");
   dir.Write("dat/1.txt", Story(GetParam().lines));
   const CheckReport report = CheckStory();
-  EXPECT_EQ(Lines(report).size(), 1u) << ::testing::PrintToString(Lines(report));
-  ASSERT_FALSE(Lines(report).empty());
-  EXPECT_TRUE(Lines(report)[0].starts_with(std::string("dat/1.txt:") + GetParam().expected)) << Lines(report)[0];
+  std::vector<std::string> expected{GetParam().expected};
+  expected.insert(expected.end(), GetParam().alsoExpected.begin(), GetParam().alsoExpected.end());
+  const std::vector<std::string> lines = Lines(report);
+  ASSERT_EQ(lines.size(), expected.size()) << ::testing::PrintToString(lines);
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    EXPECT_TRUE(lines[i].starts_with("dat/1.txt:" + expected[i])) << lines[i];
   EXPECT_EQ(report.ExitCode(), GetParam().expected.find(": error: ") != std::string::npos ? 1 : 0);
 }
 
@@ -97,7 +129,7 @@ TEST(Checker, CleanStoryWithMediaHasNoFinding) {
   dir.Write("dat/song.mid", test::MidiFile(0, 96, {test::OneNote(96)}));
   dir.Write("dat/bell.wav", test::WaveFile(0.05));
   dir.Write("dat/1.txt", Story({"@start", "#Cg room.bmp", "#Midi song.mid  // music", "#Wave bell.wav", "Hello.",
-                                "", "#Cg hall.jpg", "Leave@out", "Stay@start", "@out", "Bye.", "#End"}));
+                                "", "#Cg hall.jpg", "Leave@out", "Stay@start", "@out", "Bye && thanks.", "#End"}));
   const CheckReport report = CheckStory();
   EXPECT_TRUE(report.findings.Empty()) << ::testing::PrintToString(Lines(report));
   EXPECT_EQ(report.ExitCode(), 0);
@@ -109,7 +141,10 @@ TEST(Checker, LineNumbersFollowTheFileThroughLoneCrAndCtrlZ) {
   TempDir dir;
   dir.Write("dat/1.txt", "a\rb\n\r\n#Goto @x\nc\n\x1A" "more\n");
   EXPECT_EQ(Lines(CheckStory()),
-            (std::vector<std::string>{"dat/1.txt:3: error: label \"@x\" does not exist; the jump does nothing",
+            (std::vector<std::string>{"dat/1.txt:1: warning: a carriage return (CR) without a line feed (LF): the player "
+                                      "ends no line there but joins the text around it into one line; save the file "
+                                      "with CR LF or LF line ends",
+                                      "dat/1.txt:3: error: label \"@x\" does not exist; the jump does nothing",
                                       "dat/1.txt:5: warning: Ctrl-Z ends the script here; the rest of the file is ignored"}));
 }
 
@@ -121,11 +156,70 @@ TEST(Checker, TenThousandthLineStopsTheLoad) {
   EXPECT_TRUE(lines[0].starts_with("dat/1.txt:10000: error: a script holds at most 9,999 lines")) << lines[0];
 }
 
+// Lines the player cannot load are reported, and the check goes on as if they had
+// loaded, so that every other fault shows in the same pass.
+TEST(Checker, OnePassReportsEveryFaultPastTheLoadLimits) {
+  TempDir dir;
+  dir.Write("dat/1.txt", Story({"a", Repeat("i ", 17), "#Goto @nowhere", Repeat("x//", 16), "Go@missing", "b"}));
+  const CheckReport report = CheckStory();
+  std::vector<int> errorLines;
+  for (const Finding& finding : report.findings.Sorted())
+    if (finding.severity == Severity::Error) errorLines.push_back(finding.line);
+  EXPECT_EQ(errorLines, (std::vector<int>{2, 3, 4, 5})) << ::testing::PrintToString(Lines(report));
+  EXPECT_EQ(report.ExitCode(), 1);
+}
+
+// However often a label is defined, the finding stays one short line.
+TEST(Checker, LabelDefinedThousandsOfTimesIsOneShortFinding) {
+  TempDir dir;
+  dir.Write("dat/1.txt", Repeat("@a\n", 9998) + "x\n");
+  const std::vector<std::string> lines = Lines(CheckStory());
+  ASSERT_EQ(lines.size(), 1u) << ::testing::PrintToString(lines);
+  EXPECT_EQ(lines[0], "dat/1.txt:2: warning: label \"@a\" is defined more than once (9,998 times: lines 1, 2, 3, 4, "
+                      "5 and 9,993 more); a jump takes the nearest one below it, then wraps to the top: no jump goes there");
+}
+
 TEST(Checker, MissingStoryCannotBeRead) {
   TempDir dir;
   const CheckReport report = CheckStory();
   EXPECT_EQ(report.ExitCode(), 2);
   EXPECT_EQ(Lines(report).size(), 1u);
+}
+
+std::string CheckerOutput(const std::string& arguments) {
+  std::string output;
+  FILE* pipe = popen((std::string(VOR_CHECK_EXE) + " " + arguments + " 2>&1").c_str(), "r");
+  if (!pipe) return output;
+  char buffer[4096];
+  while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
+  pclose(pipe);
+  return output;
+}
+
+// Findings name the story file under the folder as the author wrote it, with the file's
+// name as it is on disk.
+TEST(CheckerProgram, NamesFilesUnderTheFolderAsGiven) {
+  TempDir dir;
+  dir.Write("forest/DAT/1.TXT", Story({"a", "#Goto @nowhere"}));
+  dir.Write("clean/dat/1.txt", Story({"Hello.", "Go@a", "@a", "#End"}));
+  EXPECT_EQ(CheckerOutput("forest"), "forest/DAT/1.TXT:2: error: label \"@nowhere\" does not exist; the jump does nothing\n");
+  EXPECT_EQ(CheckerOutput("./clean/"),
+            "./clean/dat/1.txt: no findings in 4 lines, 1 label, 1 choice and 0 media files\n");
+}
+
+TEST(CheckerProgram, JsonFormatGivesOneObjectPerFinding) {
+  TempDir dir;
+  dir.Write("s/dat/1.txt", Story({"#Goto @nowhere", "Say \"hi\" & go"}));
+  dir.Write("clean/dat/1.txt", Story({"Hello."}));
+  EXPECT_EQ(CheckerOutput("--format=json s"),
+            "[\n"
+            " {\"file\": \"s/dat/1.txt\", \"line\": 1, \"severity\": \"error\", \"code\": \"missing-label\", "
+            "\"message\": \"label \\\"@nowhere\\\" does not exist; the jump does nothing\"},\n"
+            " {\"file\": \"s/dat/1.txt\", \"line\": 2, \"severity\": \"warning\", \"code\": \"ampersand\", "
+            "\"message\": \"\\\"&\\\" in text: the window takes \\\"&\\\" as an accelerator prefix: it is not shown "
+            "and underlines the next character; write \\\"&&\\\" for one \\\"&\\\"\"}\n"
+            "]\n");
+  EXPECT_EQ(CheckerOutput("--format=json clean"), "[]\n");
 }
 
 int RunChecker(const std::string& arguments) {

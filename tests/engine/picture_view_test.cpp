@@ -95,16 +95,31 @@ TEST_F(LoadPictureTest, AnEmptyBitmapReplacesThePictureAndKeepsTheSize) {
   EXPECT_TRUE(control.visible);
 }
 
-TEST_F(LoadPictureTest, CentresTruncatingTowardZero) {
+// The control takes the whole picture's size and is centred; the picture holds only
+// the part that the area shows.
+TEST_F(LoadPictureTest, CentresTruncatingTowardZeroAndKeepsOnlyTheVisiblePart) {
   const struct {
     int width, height, left, top;
-  } cases[] = {{640, 480, -216, -176}, {211, 10, -1, 59}, {208, 128, 0, 0}, {1, 1, 103, 63}};
+    PixelRect visible;
+  } cases[] = {{640, 480, -216, -176, {216, 176, 208, 128}},
+               {211, 10, -1, 59, {1, 0, 208, 10}},
+               {208, 128, 0, 0, {0, 0, 208, 128}},
+               {1, 1, 103, 63, {0, 0, 1, 1}}};
   for (const auto& c : cases) {
     dir.Write("dat/p.bmp", BmpFile(c.width, c.height, 0x00FF00));
-    ShowCgIn(control, area, "p.bmp");
-    EXPECT_EQ(control.left, c.left) << c.width;
-    EXPECT_EQ(control.top, c.top) << c.height;
-    EXPECT_TRUE(control.visible);
+    dir.Write("dat/p.jpg", test::JpegFile(c.width, c.height, false));
+    for (const char* name : {"p.bmp", "p.jpg"}) {
+      ShowCgIn(control, area, name);
+      EXPECT_EQ(control.left, c.left) << name << " " << c.width;
+      EXPECT_EQ(control.top, c.top) << name << " " << c.height;
+      EXPECT_TRUE(control.visible);
+      EXPECT_EQ(control.picture->Width(), c.width);
+      const Image& drawn = control.picture->Draw();
+      EXPECT_EQ(drawn.left, c.visible.left) << name << " " << c.width;
+      EXPECT_EQ(drawn.top, c.visible.top) << name << " " << c.width;
+      EXPECT_EQ(drawn.width, c.visible.width) << name << " " << c.width;
+      EXPECT_EQ(drawn.height, c.visible.height) << name << " " << c.width;
+    }
   }
 }
 

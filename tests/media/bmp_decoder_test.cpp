@@ -113,5 +113,43 @@ TEST(BmpDecoder, RunLengthEscapes) {
   EXPECT_EQ(image.PixelAt(1, 0), black);
 }
 
+// The part of a bitmap that an area shows holds, at its place, the pixels of the whole
+// picture, however the bitmap is stored and whatever the sizes.
+TEST(BmpDecoder, DecodesOnlyWhatItsAreaShowsAndThoseAsAWholeDecode) {
+  using Shape = test::BmpShape;
+  struct Case {
+    const char* name;
+    std::string file;
+  };
+  std::vector<Case> cases = {
+      {"smaller than the area", test::BusyBmpFile(Shape{61, 37})},
+      {"wider only, bottom-up", test::BusyBmpFile(Shape{1001, 100})},
+      {"taller only, top-down", test::BusyBmpFile(Shape{150, 999, 24, true})},
+      {"odd sizes, 1 bit", test::BusyBmpFile(Shape{333, 257, 1})},
+      {"odd sizes, 4 bits, top-down", test::BusyBmpFile(Shape{331, 255, 4, true})},
+      {"8 bits", test::BusyBmpFile(Shape{409, 211, 8})},
+      {"RLE", test::BusyBmpFile(Shape{409, 211, 8, false, true})},
+  };
+  for (const char* corpus : {"bmp/g_pal4rle.bmp", "bmp/g_rgb16-565.bmp", "bmp/g_rgb32.bmp", "bmp/b_shortfile.bmp"}) {
+    if (std::string file = test::CorpusFile(corpus); !file.empty()) cases.push_back({corpus, file});
+  }
+  const ShowArea areas[] = {{208, 128}, {97, 61}, {1, 1}, {2000, 7}};
+  for (const Case& c : cases) {
+    const Image whole = Decode(c.file);
+    for (const ShowArea& area : areas) {
+      MemorySource source(AsBytes(c.file));
+      const PicturePart part = DecodeBmpPart(source, area);
+      EXPECT_EQ(part.width, whole.width) << c.name;
+      EXPECT_EQ(part.height, whole.height) << c.name;
+      const PixelRect visible = VisiblePart(whole.width, whole.height, area);
+      EXPECT_EQ(part.image.left, visible.left) << c.name;
+      EXPECT_EQ(part.image.top, visible.top) << c.name;
+      EXPECT_EQ(part.image.width, visible.width) << c.name;
+      EXPECT_EQ(part.image.height, visible.height) << c.name;
+      EXPECT_EQ(test::DifferenceFromWhole(whole, part.image), "") << c.name << ", area " << area.width << "x" << area.height;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vor

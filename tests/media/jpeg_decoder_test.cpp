@@ -85,5 +85,47 @@ TEST(JpegPicture, CorpusFaults) {
   EXPECT_EQ(odd.Draw().pixels.size(), 1024u * 768u);
 }
 
+// Every visible pixel of a picture decoded for its area is the pixel a whole decode
+// gives, whatever the picture's size, sampling and coding, and the area's size.
+TEST(JpegPicture, DecodesOnlyWhatItsAreaShowsAndThoseAsAWholeDecode) {
+  const struct {
+    const char* name;
+    test::JpegShape shape;
+    bool eightBitDisplay;
+  } cases[] = {
+      {"smaller than the area", {64, 48}, false},
+      {"wider only", {1001, 100}, false},
+      {"taller only", {150, 999}, false},
+      {"odd sizes 4:2:0", {333, 257}, false},
+      {"odd sizes 4:4:4", {517, 303, false, false, 1, 1}, false},
+      {"4:2:2", {409, 211, false, false, 2, 1}, false},
+      {"4:4:0", {409, 211, false, false, 1, 2}, false},
+      {"progressive 4:2:0", {641, 481, false, true}, false},
+      {"progressive 4:4:4", {351, 229, false, true, 1, 1}, false},
+      {"progressive grey", {355, 261, true, true, 1, 1}, false},
+      {"grey", {555, 333, true, false, 1, 1}, false},
+      {"eight-bit display", {555, 333}, true},
+  };
+  const ShowArea areas[] = {{208, 128}, {97, 61}, {1, 1}, {2000, 7}};
+  for (const auto& c : cases) {
+    const std::string file = test::BusyJpegFile(c.shape);
+    JpegPicture whole(Vec(file), c.eightBitDisplay);
+    const Image& all = whole.Draw();
+    ASSERT_EQ(all.width, c.shape.width) << c.name;
+    for (const ShowArea& area : areas) {
+      JpegPicture part(Vec(file), c.eightBitDisplay, area);
+      EXPECT_EQ(part.Width(), c.shape.width) << c.name;
+      EXPECT_EQ(part.Height(), c.shape.height) << c.name;
+      const Image& seen = part.Draw();
+      const PixelRect visible = VisiblePart(c.shape.width, c.shape.height, area);
+      EXPECT_EQ(seen.left, visible.left) << c.name;
+      EXPECT_EQ(seen.top, visible.top) << c.name;
+      EXPECT_EQ(seen.width, visible.width) << c.name;
+      EXPECT_EQ(seen.height, visible.height) << c.name;
+      EXPECT_EQ(test::DifferenceFromWhole(all, seen), "") << c.name << ", area " << area.width << "x" << area.height;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vor

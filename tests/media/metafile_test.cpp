@@ -53,6 +53,26 @@ std::string RectangleWmf(int width = 100, int height = 50, int unitsPerInch = 96
   return s;
 }
 
+// A placeable metafile `width` × `height` at 96 units an inch: a red ellipse, a thick
+// blue line and thin black diagonals, some of which reach past the picture.
+std::string LinesWmf(int width, int height) {
+  std::string s = RectangleWmf(width, height, 96);
+  s.resize(s.size() - 6);  // drop the end record
+  Record(s, 0x0418, {height - 3, width - 5, 2, 7});           // Ellipse
+  Record(s, 0x02FA, {0, 9, 0, 0x0000, 0x00FF});               // CreatePenIndirect blue, 9 wide
+  Record(s, 0x012D, {2});
+  Record(s, 0x0214, {height / 3, -40});                       // MoveTo
+  Record(s, 0x0213, {height - 11, width + 50});               // LineTo
+  Record(s, 0x02FA, {0, 0, 0, 0, 0});                         // CreatePenIndirect black, thin
+  Record(s, 0x012D, {3});
+  Record(s, 0x0214, {-17, -23});
+  Record(s, 0x0213, {height + 31, width + 13});
+  Record(s, 0x0214, {height - 1, 3});
+  Record(s, 0x0213, {0, width / 2 + 1});
+  Record(s, 0x0000, {});
+  return s;
+}
+
 std::string ErrorOf(auto&& render) {
   try {
     render();
@@ -157,6 +177,44 @@ TEST(Metafile, EveryCorpusFilePlaysOrIsRefusedCleanly) {
     (error.empty() ? played : refused)++;
   }
   EXPECT_GT(played, 8);
+}
+
+// A metafile played for an area holds, at its place, the pixels of the whole drawing.
+TEST(Metafile, PlaysOnlyWhatItsAreaShowsAndThoseAsOnAWholeCanvas) {
+  struct Case {
+    std::string name;
+    std::string file;
+    bool enhanced;
+  };
+  std::vector<Case> cases = {{"smaller than the area", LinesWmf(61, 37), false},
+                             {"wider only", LinesWmf(1001, 100), false},
+                             {"taller only", LinesWmf(150, 999), false},
+                             {"odd sizes", LinesWmf(333, 257), false}};
+  const std::filesystem::path root = test::TestData("emf");
+  if (!root.empty()) {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root.parent_path())) {
+      const std::string ext = entry.path().extension().string();
+      if ((ext != ".emf" && ext != ".wmf") || entry.path().string().find("corrupt") != std::string::npos) continue;
+      const std::string relative = std::filesystem::relative(entry.path(), root.parent_path()).string();
+      cases.push_back({relative, test::CorpusFile(relative), ext == ".emf"});
+    }
+  }
+  const ShowArea areas[] = {{208, 128}, {97, 61}, {1, 1}, {2000, 7}};
+  for (const Case& c : cases) {
+    const Bytes bytes = AsBytes(c.file);
+    const Image whole = c.enhanced ? RenderEnhancedMetafile(bytes) : RenderWindowsMetafile(bytes);
+    for (const ShowArea& area : areas) {
+      const PicturePart part =
+          c.enhanced ? RenderEnhancedMetafilePart(bytes, area) : RenderWindowsMetafilePart(bytes, area);
+      EXPECT_EQ(part.width, whole.width) << c.name;
+      EXPECT_EQ(part.height, whole.height) << c.name;
+      const PixelRect visible = VisiblePart(whole.width, whole.height, area);
+      EXPECT_EQ(part.image.left, visible.left) << c.name;
+      EXPECT_EQ(part.image.width, visible.width) << c.name;
+      EXPECT_EQ(part.image.height, visible.height) << c.name;
+      EXPECT_EQ(test::DifferenceFromWhole(whole, part.image), "") << c.name << ", area " << area.width << "x" << area.height;
+    }
+  }
 }
 
 }  // namespace

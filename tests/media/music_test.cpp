@@ -7,6 +7,7 @@
 
 #include "platform/audio_device.h"
 #include "platform/mci.h"
+#include "platform/music_player.h"
 #include "tests/support/midi_file.h"
 #include "tests/support/temp_dir.h"
 
@@ -38,9 +39,19 @@ class MusicTest : public ::testing::Test {
   test::TempDir dir_;
 };
 
+TEST_F(MusicTest, ALoopingPieceGoesRoundByItselfSoThePollFindsItPlaying) {
+  MidiPlay("dat\\short.mid", true);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // six rounds
+  EXPECT_EQ(Mode(), "playing");
+  MidiPoll();
+  EXPECT_EQ(Mode(), "playing");
+  EXPECT_EQ(MidiPlaying, 1);
+}
+
 TEST_F(MusicTest, PollRestartsALoopingPieceThatHasStopped) {
   MidiPlay("dat\\short.mid", true);
   EXPECT_EQ(MidiFileName, "dat\\short.mid");
+  platform::MusicSetLooping(false);  // as a device that does not go round by itself
   WaitUntilStopped();
   MidiPoll();
   EXPECT_EQ(Mode(), "playing");

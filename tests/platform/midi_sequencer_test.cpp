@@ -136,6 +136,132 @@ TEST(MidiSequencerTest, RealSongPlaysToItsEnd) {
   }
 }
 
+// What the sequencer sends, each at the frame of the output where it took effect.
+class RecordingOutput : public MidiOutput {
+ public:
+  struct Entry {
+    std::uint64_t frame;
+    int status;  // -1: a reset
+    int data1, data2;
+    bool operator==(const Entry&) const = default;
+  };
+  std::vector<Entry> log;
+  std::uint64_t frames = 0;
+
+  void Send(const MidiMessage& m) override { log.push_back({frames, m.status, m.data1, m.data2}); }
+  void Reset() override { log.push_back({frames, -1, 0, 0}); }
+  void Render(float* out, int count) override {
+    std::fill(out, out + 2 * static_cast<std::size_t>(count), 0.25f);
+    frames += static_cast<std::uint64_t>(count);
+  }
+  // The entries from `from` (inclusive) to `to` (exclusive), timed from `from`.
+  std::vector<Entry> Between(std::uint64_t from, std::uint64_t to) const {
+    std::vector<Entry> out;
+    for (Entry e : log)
+      if (e.frame >= from && e.frame < to) out.push_back({e.frame - from, e.status, e.data1, e.data2});
+    return out;
+  }
+};
+
+// A piece that changes tempo, program, controllers and pitch on the way and holds a
+// note right up to its end, so that a round that kept any of it would show.
+std::string ChangingPiece() {
+  MidiTrack conductor;
+  conductor.Tempo(0, 400000).Tempo(480, 250000).End(480);
+  MidiTrack music;
+  music.Event(0, {0xC0, 0}).Event(0, {0x90, 60, 100})
+      .Event(240, {0xB0, 7, 40}).Event(0, {0xC0, 40}).Event(0, {0xE0, 0, 80})
+      .Event(240, {0x80, 60, 0}).Event(0, {0x90, 64, 127})
+      .Event(480, {0x80, 64, 0}).End(0);
+  return MidiFile(1, 480, {conductor, music});
+}
+
+TEST(MidiSequencerLoopTest, GoesRoundOnTheSampleAfterItsEndWithTheEventsOfAFreshStart) {
+  RecordingOutput output;
+  MidiSequencer sequencer(&output, kRate);
+  sequencer.Load(Piece(ChangingPiece()));
+  sequencer.SetLooping(true);
+  const std::uint64_t end = sequencer.EndSample();
+  ASSERT_EQ(end, static_cast<std::uint64_t>(std::llround(0.65 * kRate)));
+  output.log.clear();
+  sequencer.PlayFromStart();
+  std::vector<float> block(2 * kBlock);
+  while (output.frames < 2 * end + end / 2) {
+    sequencer.Render(block.data(), kBlock);
+    EXPECT_TRUE(sequencer.Playing());
+  }
+  EXPECT_EQ(sequencer.Rounds(), 2u);
+  EXPECT_EQ(sequencer.Position(), output.frames - 2 * end);
+
+  // Each round: the note-off that falls on the end, then exactly a fresh start.
+  const auto fresh = output.Between(0, end);
+  ASSERT_EQ(fresh.front(), (RecordingOutput::Entry{0, -1, 0, 0})) << "a fresh start resets first";
+  std::vector<RecordingOutput::Entry> round{{0, 0x80, 64, 0}};
+  round.insert(round.end(), fresh.begin(), fresh.end());
+  EXPECT_EQ(output.Between(end, 2 * end), round);
+  const auto third = output.Between(2 * end, output.frames);
+  EXPECT_EQ(third.size(), 7u) << "up to the middle of the piece";
+  EXPECT_EQ(third, std::vector(round.begin(), round.begin() + static_cast<std::ptrdiff_t>(third.size())));
+}
+
+TEST(MidiSequencerLoopTest, StopsAtItsEndOnceLoopingIsOffAndALoadClearsIt) {
+  RecordingOutput output;
+  MidiSequencer sequencer(&output, kRate);
+  sequencer.Load(Piece(ChangingPiece()));
+  sequencer.SetLooping(true);
+  sequencer.Load(Piece(ChangingPiece()));
+  EXPECT_FALSE(sequencer.Looping());
+  sequencer.SetLooping(true);
+  sequencer.SetLooping(false);
+  const Rendered run = RenderUntilStopped(sequencer);
+  EXPECT_EQ(run.stoppedAfter, sequencer.EndSample() / kBlock * kBlock + kBlock);
+  EXPECT_EQ(sequencer.Rounds(), 0u);
+}
+
+TEST(MidiSequencerLoopTest, KeepsTimeRoundAndRoundWithoutASynthesiser) {
+  MidiSequencer sequencer(nullptr, kRate);
+  sequencer.Load(Piece(MidiFile(0, 480, {test::OneNote(480)})));  // 0.5 s
+  sequencer.SetLooping(true);
+  sequencer.Play();
+  sequencer.Advance(7 * kRate / 2 + 100);  // seven rounds and 100 frames
+  EXPECT_TRUE(sequencer.Playing());
+  EXPECT_EQ(sequencer.Rounds(), 7u);
+  EXPECT_EQ(sequencer.Position(), 100u);
+}
+
+TEST(MidiSequencerLoopTest, APieceWithoutLengthStopsInsteadOfGoingRound) {
+  MidiTrack empty;
+  empty.End(0);
+  MidiSequencer sequencer(nullptr, kRate);
+  sequencer.Load(Piece(MidiFile(0, 480, {empty})));
+  sequencer.SetLooping(true);
+  sequencer.Play();
+  EXPECT_FALSE(sequencer.Playing());
+}
+
+// Rendered by the real synthesiser: the held note's sound runs through every loop point
+// without a break, where a restart by the poll left up to 100 ms of silence.
+TEST(MidiSequencerLoopTest, NoSilenceAtTheLoopPoint) {
+  if (!Synth().HasSoundFont()) GTEST_SKIP() << "no General MIDI SoundFont installed";
+  MidiTrack held;
+  held.Event(0, {0xC0, 16}).Event(0, {0x90, 60, 100}).Event(480, {0x80, 60, 0}).End(0);  // organ, 0.5 s
+  MidiSequencer sequencer(&Synth(), kRate);
+  sequencer.Load(Piece(MidiFile(0, 480, {held})));
+  sequencer.SetLooping(true);
+  sequencer.PlayFromStart();
+  const std::uint64_t end = sequencer.EndSample();
+  std::vector<float> samples(2 * (3 * end));
+  for (std::uint64_t done = 0; done < 3 * end; done += kBlock)
+    sequencer.Render(samples.data() + 2 * done, static_cast<int>(std::min<std::uint64_t>(kBlock, 3 * end - done)));
+  constexpr std::uint64_t kWindow = 64;  // 1.5 ms
+  for (std::uint64_t point : {end, 2 * end}) {
+    for (std::uint64_t at = point - 2048; at < point + 2048; at += kWindow) {
+      const auto first = samples.begin() + static_cast<std::ptrdiff_t>(2 * at);
+      EXPECT_GT(Peak(std::vector<float>(first, first + 2 * kWindow)), 0.001f) << "frame " << at;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vor::platform
 

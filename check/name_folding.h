@@ -1,0 +1,23 @@
+// Names compared the way an author reads them: "@South", "@south" and "＠ｓｏｕｔｈ" look
+// like one name, while the player tells them apart. The checker uses this only to
+// suggest the name that was probably meant.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace vor::check {
+
+// `utf8` with letter case and the width of ASCII forms folded: full-width letters,
+// digits and signs become their ASCII forms, the ideographic space a space, and ASCII
+// letters lower case.
+std::string FoldCaseAndWidth(std::string_view utf8);
+
+// Why two names that fold alike differ: "letter case" when only ASCII case differs,
+// otherwise "full-width and half-width characters".
+const char* HowNamesDiffer(std::string_view utf8a, std::string_view utf8b);
+
+// A file name as found on disk, as UTF-8: names that are not UTF-8 are taken as Shift-JIS.
+std::string DiskNameAsUtf8(const std::string& name);
+
+}  // namespace vor::check

@@ -1,0 +1,61 @@
+// The story checker keeps its own copy of the window's sizes and fonts, since it
+// cannot include the window; these tests hold the copy to the window.
+#include <gtest/gtest.h>
+
+#include <QFontMetrics>
+
+#include "app/main_window.h"
+#include "app/window_definition.h"
+#include "check/text_width.h"
+#include "check/window_metrics.h"
+#include "engine/application.h"
+#include "engine/story_engine.h"
+#include "tests/support/temp_dir.h"
+
+namespace vor {
+namespace {
+
+const ControlDefinition& Definition(std::string_view name) {
+  for (const ControlDefinition& definition : ControlDefinitions())
+    if (definition.name == name) return definition;
+  throw std::runtime_error("no control " + std::string(name));
+}
+
+TEST(CheckerWindowMetrics, SizesAndFontsAreTheWindows) {
+  const ControlDefinition& message = Definition("messageLabel");
+  EXPECT_EQ(check::window::kMessageWidth, message.width);
+  EXPECT_EQ(check::window::kMessageFont.pixelHeight, message.font.pixelHeight);
+  EXPECT_EQ(check::window::kMessageFont.bold, message.font.bold);
+  const ControlDefinition& choice = Definition("choiceLabel0");
+  EXPECT_EQ(check::window::kChoiceFont.pixelHeight, choice.font.pixelHeight);
+  EXPECT_EQ(check::window::kChoiceFont.bold, choice.font.bold);
+  const ControlDefinition& pictureArea = Definition("pictureArea");
+  EXPECT_EQ(check::window::kPictureAreaWidth, pictureArea.width);
+  EXPECT_EQ(check::window::kPictureAreaHeight, pictureArea.height);
+
+  // The choice widths are the ones the window configures the engine with.
+  RecordingApplication app;
+  SetApplication(&app);
+  {
+    test::TempDir dir;
+    dir.Write("dat/1.txt", "a\r\n");
+    MainWindow window;
+    EXPECT_EQ(check::window::kNarrowChoiceWidth, Engine.NarrowChoiceWidth);
+    EXPECT_EQ(check::window::kWideChoiceWidth, Engine.WideChoiceWidth);
+    EXPECT_EQ(check::window::kChoicesInOneColumn, (Engine.LastChoiceIndex + 1) / 2);
+  }
+  ReleaseEngine();
+  SetApplication(nullptr);
+}
+
+TEST(CheckerWindowMetrics, TextWidthsAreTheWindowsOwn) {
+  for (const char* text : {"It is raining.", "北へ向かう　ＡＢＣ", "Wide WWW and narrow iii", ""}) {
+    for (const check::window::Font font : {check::window::kMessageFont, check::window::kChoiceFont}) {
+      const QFontMetrics window(DefinitionFont(font.pixelHeight, font.bold));
+      EXPECT_EQ(check::TextWidth(text, font), window.horizontalAdvance(QString::fromUtf8(text))) << text;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vor

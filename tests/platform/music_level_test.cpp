@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+
+#include "platform/midi_sequencer.h"
+#include "platform/midi_synth.h"
+#include "tests/support/midi_file.h"
+#include "tests/support/wave_samples.h"
+
+namespace vor::platform {
+namespace {
+
+constexpr int kRate = 44100;
+constexpr int kBlock = 512;
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::vector<std::filesystem::path> DemoFiles(const std::string& extension) {
+  std::vector<std::filesystem::path> files;
+  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(VOR_DEMO_DIR) / "dat"))
+    if (entry.path().extension() == extension) files.push_back(entry.path());
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+// The whole piece as the audio device would take it, block by block, with a second of
+// release tails after its end.
+std::vector<float> RenderPiece(MidiSynth& synth, const std::string& bytes) {
+  auto piece = ParseStandardMidiFile(bytes);
+  EXPECT_TRUE(piece);
+  if (!piece) return {};
+  MidiSequencer sequencer(&synth, kRate);
+  sequencer.Load(std::make_shared<const MidiPiece>(std::move(*piece)));
+  sequencer.PlayFromStart();
+  std::vector<float> samples;
+  std::vector<float> block(2 * kBlock);
+  const std::uint64_t frames = sequencer.EndSample() + kRate;
+  for (std::uint64_t done = 0; done < frames; done += kBlock) {
+    sequencer.Render(block.data(), kBlock);
+    samples.insert(samples.end(), block.begin(), block.end());
+  }
+  return samples;
+}
+
+double Peak(const std::vector<float>& samples) {
+  double peak = 0;
+  for (float s : samples) peak = std::max(peak, static_cast<double>(std::abs(s)));
+  return peak;
+}
+
+TEST(MusicLevelTest, DemoMusicPeaksWithinSixDecibelsOfTheDemoEffects) {
+  MidiSynth synth(kRate);
+  if (!synth.HasSoundFont()) GTEST_SKIP() << "no General MIDI SoundFont installed";
+  double loudestEffect = -1000;
+  for (const auto& file : DemoFiles(".wav")) {
+    const double peak = test::PeakDbfs(test::WaveSamples(ReadFile(file)));
+    std::cout << file.filename().string() << ": peak " << peak << " dBFS\n";
+    loudestEffect = std::max(loudestEffect, peak);
+  }
+  const auto pieces = DemoFiles(".mid");
+  ASSERT_FALSE(pieces.empty());
+  for (const auto& file : pieces) {
+    const double peak = test::PeakDbfs(RenderPiece(synth, ReadFile(file)));
+    std::cout << file.filename().string() << ": peak " << peak << " dBFS\n";
+    EXPECT_LE(std::abs(peak - loudestEffect), 6.0) << file.filename();
+    EXPECT_LT(peak, 0.0) << file.filename();
+  }
+}
+
+// Sixteen notes struck at once at full velocity, one on every channel, with volume and
+// expression at their maximum: the loudest the synthesiser is asked for.
+TEST(MusicLevelTest, SixteenNotesAtFullVelocityDoNotClip) {
+  MidiSynth synth(kRate);
+  if (!synth.HasSoundFont()) GTEST_SKIP() << "no General MIDI SoundFont installed";
+  for (int channel = 0; channel < 16; ++channel) {
+    const auto status = [channel](int kind) { return static_cast<std::uint8_t>(kind | channel); };
+    synth.Send({0, status(0xC0), static_cast<std::uint8_t>(channel == 9 ? 0 : 48 + channel), 0});
+    synth.Send({0, status(0xB0), 7, 127});
+    synth.Send({0, status(0xB0), 11, 127});
+    synth.Send({0, status(0xB0), 10, 64});
+    synth.Send({0, status(0x90), static_cast<std::uint8_t>(channel == 9 ? 49 : 36 + channel), 127});
+  }
+  std::vector<float> samples(2 * kRate);
+  synth.Render(samples.data(), kRate);
+  std::cout << "sixteen notes: peak " << test::PeakDbfs(samples) << " dBFS\n";
+  EXPECT_LT(Peak(samples), 1.0);
+  EXPECT_GT(Peak(samples), 0.5) << "still loud";
+}
+
+}  // namespace
+}  // namespace vor::platform
