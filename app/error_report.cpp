@@ -3,6 +3,11 @@
 #include <QMessageBox>
 #include <QString>
 
+#include <new>
+#include <stdexcept>
+
+#include "platform/errors.h"
+
 namespace vor {
 
 namespace {
@@ -25,9 +30,21 @@ std::string ErrorReportText(std::string_view messageUtf8) {
   return text;
 }
 
+std::string ErrorMessageOf(const std::exception& error) {
+  if (dynamic_cast<const Error*>(&error) != nullptr) return error.what();
+  if (dynamic_cast<const std::bad_alloc*>(&error) != nullptr) return "メモリが不足しています";
+  const std::string detail = error.what();
+  return "予期しないエラーが発生しました" + (detail.empty() ? std::string() : " (" + detail + ")");
+}
+
+const std::exception& UnknownError() {
+  static const std::runtime_error unknown("");
+  return unknown;
+}
+
 void ShowErrorReport(const std::exception& error) {
   QMessageBox box(QMessageBox::Critical, QString::fromUtf8(kApplicationTitle),
-                  QString::fromStdString(ErrorReportText(error.what())), QMessageBox::Ok);
+                  QString::fromStdString(ErrorReportText(ErrorMessageOf(error))), QMessageBox::Ok);
   box.exec();
 }
 
@@ -36,6 +53,8 @@ void Guarded(const std::function<void()>& action) {
     action();
   } catch (const std::exception& e) {
     ShowErrorReport(e);
+  } catch (...) {
+    ShowErrorReport(UnknownError());
   }
 }
 

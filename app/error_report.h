@@ -15,10 +15,17 @@ inline constexpr const char* kApplicationTitle = "v_or";
 // The message with "." appended when its last character sorts after ".".
 std::string ErrorReportText(std::string_view messageUtf8);
 
+// What the report says of `error`: the program's own errors speak for themselves;
+// anything else (memory running out, a fault of a library) gets a sentence a reader
+// can make sense of.
+std::string ErrorMessageOf(const std::exception& error);
+// The stand-in for an error that is not even a std::exception.
+const std::exception& UnknownError();
+
 // A modal box: error icon, OK, captioned with the application title.
 void ShowErrorReport(const std::exception& error);
 
-// Runs `action`; an error it raises is reported and goes no further.
+// Runs `action`; an error it raises, of whatever kind, is reported and goes no further.
 void Guarded(const std::function<void()>& action);
 
 }  // namespace vor

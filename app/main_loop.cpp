@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "app/error_report.h"
 #include "platform/errors.h"
 #include "engine/story_engine.h"
 #include "media/music.h"
@@ -38,6 +39,8 @@ void MainLoop::FireDueSlots(std::uint32_t now, const MainLoopServices& services)
       services.fire(slot);
     } catch (const std::exception& e) {
       services.reportError(e);
+    } catch (...) {
+      services.reportError(UnknownError());
     }
     At(TimerLastFired, slot - 1) = now;
   }

@@ -10,6 +10,7 @@
 #include "app/trace.h"
 #include "app/window_zoom.h"
 #include "platform/code_page.h"
+#include "platform/errors.h"
 
 namespace vor {
 
@@ -176,9 +177,10 @@ QImage ToQImage(const Image& image, bool transparent) {
 
 PictureWidget::PictureWidget(QWidget* parent) : MouseWidget(parent) {
   reportDrawError = [this](const std::exception& e) {
-    // Never open a modal box inside a paint: report once the paint is over.
-    const std::string message = e.what();
-    QTimer::singleShot(0, this, [message] { ShowErrorReport(std::runtime_error(message)); });
+    // Never open a modal box inside a paint: report once the paint is over, with the
+    // message already made readable.
+    const std::string message = ErrorMessageOf(e);
+    QTimer::singleShot(0, this, [message] { ShowErrorReport(Error(message)); });
   };
 }
 
@@ -230,6 +232,9 @@ void ButtonWidget::ApplyZoom() {
 }
 
 ButtonWidget::ButtonWidget(QWidget* parent) : QPushButton(parent), WidgetControl(static_cast<QWidget&>(*this)) {
+  // A button that took focus with a click would later answer Space or Enter in the
+  // reopened data menu, and save over a slot nobody clicked.
+  setFocusPolicy(Qt::NoFocus);
   connect(this, &QPushButton::clicked, this, [this] {
     if (handlers.click) handlers.click();
   });

@@ -153,7 +153,7 @@ class PictureWidget : public MouseWidget, public PictureControl {
   bool prepared_ = false;
 };
 
-// A push button: clicks and right clicks; keyboard as Qt's buttons do.
+// A push button: clicks and right clicks; never the keyboard's focus.
 class ButtonWidget : public QPushButton, public WidgetControl {
  public:
   explicit ButtonWidget(QWidget* parent);

@@ -49,17 +49,12 @@ void CheckLengthBytes(std::string_view bytes, Findings& findings) {
 }
 
 void CheckValues(const SaveRecord& record, std::optional<std::int32_t> lineCount, Findings& findings) {
-  if (record.CurrentLine < 0)
-    findings.Error(0, "CurrentLine " + std::to_string(record.CurrentLine) +
-                          " is negative: the next step fails with the range error");
-  else if (lineCount && record.CurrentLine >= *lineCount)
+  const std::string flaw = RecordFlaw(record, {lineCount.value_or(INT32_MAX), kPageLines, kShownChoices - 1});
+  if (!flaw.empty())
+    findings.Error(0, flaw + ": the player refuses to load it (セーブデータが壊れています)");
+  else if (lineCount && record.CurrentLine == *lineCount)
     findings.Error(0, "CurrentLine " + std::to_string(record.CurrentLine) + " lies past the story's " +
                           std::to_string(*lineCount - 1) + " lines: the program ends at the next step");
-  if (record.MessageLineCount < 0 || record.MessageLineCount > kPageLines)
-    findings.Warning(0, "MessageLineCount " + std::to_string(record.MessageLineCount) + " is outside 0 to 4");
-  if (record.ChoiceActive > 1)
-    findings.Warning(0, "ChoiceActive " + std::to_string(record.ChoiceActive) +
-                            " is neither 0 nor 1: the menu does not count as open");
 }
 
 std::string Describe(const SaveRecord& r, std::size_t size) {

@@ -29,9 +29,10 @@ void AdvanceScript() {
   }
   try {
     ExecuteLine();
-  } catch (const Error&) {
-    // A command whose media failed still counts as done once its error is reported:
-    // otherwise every tick would run it, and fail, again.
+  } catch (...) {
+    // A command whose media failed, in whatever way (its own error or, say, memory
+    // running out), still counts as done once its error is reported: otherwise every
+    // tick would run it, and fail, again.
     if (Engine.StepPending) ++Engine.CurrentLine;
     throw;
   }

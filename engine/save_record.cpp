@@ -1,5 +1,7 @@
 #include "engine/save_record.h"
 
+#include <algorithm>
+
 namespace vor {
 namespace {
 
@@ -26,7 +28,33 @@ std::string GetShortString(std::string_view in, std::size_t at, std::size_t capa
   return std::string(in.substr(at + 1, length));
 }
 
+// Wider than any window, yet small enough for every sum of label geometry to stay in
+// range.
+constexpr std::int32_t kMaxChoiceWidth = 0x7FFF;
+
+bool IsFlag(std::uint8_t value) { return value <= 1; }
+
 }  // namespace
+
+std::string RecordFlaw(const SaveRecord& r, const RecordLimits& limits) {
+  if (r.CurrentLine < 0 || r.CurrentLine > limits.lineCount)
+    return "CurrentLine " + std::to_string(r.CurrentLine) + " lies outside 0 to " + std::to_string(limits.lineCount);
+  if (r.MessageLineCount < 0 || r.MessageLineCount > limits.pageLines)
+    return "MessageLineCount " + std::to_string(r.MessageLineCount) + " lies outside 0 to " + std::to_string(limits.pageLines);
+  if (!IsFlag(r.Stopped)) return "Stopped " + std::to_string(r.Stopped) + " is neither 0 nor 1";
+  if (!IsFlag(r.ChoiceActive)) return "ChoiceActive " + std::to_string(r.ChoiceActive) + " is neither 0 nor 1";
+  bool offersChoice = false;
+  const auto last = std::min<std::size_t>(static_cast<std::size_t>(std::max(limits.lastChoice, -1) + 1), SaveRecord::kChoiceEntries);
+  for (std::size_t k = 0; k < last; ++k) {
+    const std::string choice = "choice " + std::to_string(k);
+    if (!IsFlag(r.ChoiceVisible[k])) return choice + " visible " + std::to_string(r.ChoiceVisible[k]) + " is neither 0 nor 1";
+    if (r.ChoiceWidths[k] < 0 || r.ChoiceWidths[k] > kMaxChoiceWidth)
+      return choice + " width " + std::to_string(r.ChoiceWidths[k]) + " lies outside 0 to " + std::to_string(kMaxChoiceWidth);
+    if (r.ChoiceVisible[k] == 1 && !r.ChoiceCaptions[k].empty()) offersChoice = true;
+  }
+  if (r.ChoiceActive == 1 && !offersChoice) return "the choice menu is open without a visible caption";
+  return {};
+}
 
 std::string SaveRecord::Encode() const {
   namespace o = save_offset;

@@ -11,6 +11,8 @@
 namespace vor {
 namespace {
 
+constexpr const char* kBrokenSlotMessage = "セーブデータが壊れています";
+
 SaveRecord RecordFromEngine() {
   SaveRecord r;
   r.CurrentLine = Engine.CurrentLine;
@@ -47,6 +49,12 @@ void RecordToEngine(const SaveRecord& r) {
   Engine.CurrentMidi = r.CurrentMidi;
 }
 
+// A record that no run of this script could have written is refused whole.
+void CheckRecordFitsScript(const SaveRecord& r) {
+  if (!RecordFlaw(r, {Engine.LineCount, Engine.MaxMessageLines, Engine.LastChoiceIndex}).empty())
+    throw Error(kBrokenSlotMessage);
+}
+
 }  // namespace
 
 std::string SlotFileName(std::int32_t slot) { return "save" + std::to_string(slot) + ".dat"; }
@@ -77,7 +85,11 @@ void LoadFromSlot(std::int32_t slot) {
   if (const int code = platform::ReadRecord(platform::ResolveFileName(SlotFileName(slot)), SaveRecord::kSize, bytes))
     throw InOutError(code);
   const SaveRecord record = SaveRecord::Decode(bytes);
+  CheckRecordFitsScript(record);
   if (!RestartScript()) return;
+  // The script was read again; should it have changed on the disk since, the record
+  // is measured once more against what was read.
+  CheckRecordFitsScript(record);
   RecordToEngine(record);
   Engine.MessageLabel->SetCaption(Engine.MessageText);
   ShowCg(Engine.CurrentCg);

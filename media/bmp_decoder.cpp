@@ -10,6 +10,7 @@ namespace vor {
 namespace {
 
 constexpr std::uint32_t kOpaque = 0xFF000000u;
+constexpr std::uint32_t kMaxTableEntries = 256;
 
 bool ValidBitCount(int bits) {
   return bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
@@ -37,7 +38,9 @@ void ReadHeader(ByteReader& r, Dib& dib) {
       for (int i = 0; i < (dib.headerSize >= 56 ? 4 : 3); ++i) dib.masks[static_cast<std::size_t>(i)] = r.U32();
     }
     r.Seek(start + dib.headerSize);
-    dib.palette.resize(used);  // count only; filled by ReadColorTable
+    // Count only; filled by ReadColorTable, which takes at most 256 entries and
+    // refuses more, so a header claiming billions costs nothing.
+    dib.palette.resize(std::min<std::uint32_t>(used, kMaxTableEntries + 1));
   } else {
     r.Fail();
   }
@@ -77,7 +80,7 @@ void ReadColorTable(ByteReader& r, Dib& dib) {
   if (dib.bitCount <= 8) {
     const std::size_t full = std::size_t{1} << dib.bitCount;
     count = (count == 0 || count > full) ? full : count;
-  } else if (count > 256) {
+  } else if (count > kMaxTableEntries) {
     r.Fail();
   }
   std::vector<std::uint32_t> table(count);

@@ -10,7 +10,12 @@
 namespace vor {
 
 constexpr std::int64_t kMaxPictureSide = 16384;
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+// The fuzzers' pictures stay small, so that each run is quick; the checks are the same.
+constexpr std::int64_t kMaxDecodedBytes = std::int64_t{4} << 20;
+#else
 constexpr std::int64_t kMaxDecodedBytes = std::int64_t{256} << 20;
+#endif
 
 // Raises PictureError(`error`) unless a width × height picture of 4 bytes a pixel is
 // within the limits. Zero sides are allowed (an empty picture).

@@ -18,6 +18,9 @@ namespace vor {
 namespace {
 
 constexpr int kPaletteColours = 236;
+// Beyond the decoded picture itself (limited by CheckPictureSize), what libjpeg may
+// take for a picture: a progressive file keeps all its coefficients.
+constexpr long kMaxDecoderMemory = 512L << 20;
 
 // libjpeg reports a fatal error by calling error_exit, which must not return: it jumps
 // back to the frame that called setjmp. No C++ exception crosses libjpeg's C frames,
@@ -41,15 +44,17 @@ std::string JpegMessage(int code) {
   return text;
 }
 
-// A decompressor reading the file from memory, destroyed on every way out.
+// A decompressor reading the file from memory, destroyed on every way out. The file
+// is attached only once the caller has armed the jump back: libjpeg rejects an empty
+// one straight away.
 class Decompressor {
  public:
-  explicit Decompressor(const std::vector<std::uint8_t>& file) {
+  explicit Decompressor(const std::vector<std::uint8_t>& file) : file_(file) {
     info_.err = jpeg_std_error(&errors_.pub);
     errors_.pub.error_exit = JumpBack;
     errors_.pub.emit_message = IgnoreMessage;
     jpeg_create_decompress(&info_);
-    jpeg_mem_src(&info_, file.data(), static_cast<unsigned long>(file.size()));
+    info_.mem->max_memory_to_use = kMaxDecoderMemory;
   }
   ~Decompressor() { jpeg_destroy_decompress(&info_); }
   Decompressor(const Decompressor&) = delete;
@@ -57,9 +62,12 @@ class Decompressor {
 
   jpeg_decompress_struct& Info() { return info_; }
   std::jmp_buf& Escape() { return errors_.escape; }
+  // Only after setjmp on Escape().
+  void AttachFile() { jpeg_mem_src(&info_, file_.data(), static_cast<unsigned long>(file_.size())); }
   int ErrorCode() const { return errors_.pub.msg_code; }
 
  private:
+  const std::vector<std::uint8_t>& file_;
   ErrorManager errors_{};
   jpeg_decompress_struct info_{};
 };
@@ -67,6 +75,7 @@ class Decompressor {
 // Returns false, with the decompressor's error code set, when libjpeg gives up.
 bool ReadHeader(Decompressor& d) {
   if (setjmp(d.Escape()) != 0) return false;
+  d.AttachFile();
   jpeg_read_header(&d.Info(), TRUE);
   return true;
 }
@@ -157,6 +166,7 @@ JDIMENSION NarrowToVisible(jpeg_decompress_struct& info, const PixelRect& keep) 
 bool DecodeRows(Decompressor& d, bool paletteOutput, const PixelRect& keep, Image& image, std::vector<JSAMPLE>& row) {
   jpeg_decompress_struct& info = d.Info();
   if (setjmp(d.Escape()) != 0) return false;
+  d.AttachFile();
   jpeg_read_header(&info, TRUE);
   ApplySettings(info, paletteOutput);
   jpeg_start_decompress(&info);

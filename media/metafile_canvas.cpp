@@ -4,10 +4,29 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/errors.h"
 #include "media/image_limits.h"
+#include "media/picture_messages.h"
 
 namespace vor {
 namespace {
+
+// Work a metafile may spend on the canvas, in pixels touched and edges crossed: far
+// above what any drawing of the picture area's size needs, yet a file that asks for
+// more plays for a few seconds at most before it is refused.
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+constexpr double kWorkBudget = 2e7;  // the fuzzers' runs stay quick
+#else
+constexpr double kWorkBudget = 1.5e9;
+#endif
+
+// `value` as a pixel coordinate within [low, high]; NaN counts as `low`. Casting a
+// double beyond int's range is undefined, so every coordinate passes through here.
+int ClampToInt(double value, double low, double high) {
+  if (!(value > low)) return static_cast<int>(low);
+  if (value > high) return static_cast<int>(high);
+  return static_cast<int>(value);
+}
 
 struct Edge {
   double x0, y0, x1, y1;
@@ -19,7 +38,9 @@ std::vector<Edge> EdgesOf(const std::vector<Polygon>& polygons) {
   for (const Polygon& polygon : polygons) {
     for (std::size_t i = 0; i < polygon.size(); ++i) {
       const PointF a = polygon[i], b = polygon[(i + 1) % polygon.size()];
-      if (a.y == b.y || !std::isfinite(a.x + a.y + b.x + b.y)) continue;
+      // Far-off points may be finite while their differences are not; such an edge
+      // has no crossing that could be sorted.
+      if (a.y == b.y || !std::isfinite(b.x - a.x) || !std::isfinite(b.y - a.y)) continue;
       edges.push_back(a.y < b.y ? Edge{a.x, a.y, b.x, b.y, 1} : Edge{b.x, b.y, a.x, a.y, -1});
     }
   }
@@ -42,9 +63,9 @@ Canvas::Canvas(int width, int height, const PixelRect& keep)
 RectF Canvas::Whole() const { return {0, 0, static_cast<double>(width_), static_cast<double>(height_)}; }
 
 void Canvas::SetClip(const RectF& clip) {
-  const RectF whole = Whole();
-  clip_ = {std::max(clip.left, whole.left), std::max(clip.top, whole.top), std::min(clip.right, whole.right),
-           std::min(clip.bottom, whole.bottom)};
+  // Within the canvas, so that every clipped coordinate is a valid pixel coordinate.
+  const auto within = [](double value, int high) { return value > 0 ? std::min(value, static_cast<double>(high)) : 0.0; };
+  clip_ = {within(clip.left, width_), within(clip.top, height_), within(clip.right, width_), within(clip.bottom, height_)};
 }
 
 std::uint32_t& Canvas::At(int x, int y) {
@@ -57,6 +78,11 @@ bool Canvas::Inside(int x, int y) const {
          x < kept_.right && y >= kept_.top && y < kept_.bottom;
 }
 
+void Canvas::Spend(double units) {
+  spent_ += units;
+  if (!(spent_ <= kWorkBudget)) throw PictureError(messages::kBadMetafile);
+}
+
 void Canvas::Plot(int x, int y, std::uint32_t colour) {
   if (Inside(x, y)) At(x, y) = colour;
 }
@@ -64,9 +90,12 @@ void Canvas::Plot(int x, int y, std::uint32_t colour) {
 void Canvas::HorizontalSpan(int y, double fromX, double toX, std::uint32_t colour) {
   if (y < clip_.top || y >= clip_.bottom || y < kept_.top || y >= kept_.bottom) return;
   // Pixels whose centres lie inside [fromX, toX).
-  const double first = std::max({std::ceil(fromX - 0.5), clip_.left, kept_.left});
-  const double last = std::min({std::ceil(toX - 0.5), clip_.right, kept_.right});
-  for (int x = static_cast<int>(first); x < static_cast<int>(last); ++x) At(x, y) = colour;
+  const double left = std::max(clip_.left, kept_.left), right = std::min(clip_.right, kept_.right);
+  const int first = ClampToInt(std::ceil(fromX - 0.5), left, right);
+  const int last = ClampToInt(std::ceil(toX - 0.5), left, right);
+  if (first >= last) return;
+  Spend(last - first);
+  std::fill(&At(first, y), &At(first, y) + (last - first), colour);
 }
 
 void Canvas::FillPolygons(const std::vector<Polygon>& polygons, std::uint32_t colour, bool winding) {
@@ -77,15 +106,18 @@ void Canvas::FillPolygons(const std::vector<Polygon>& polygons, std::uint32_t co
     top = std::min(top, e.y0);
     bottom = std::max(bottom, e.y1);
   }
-  const int firstRow = static_cast<int>(std::max({std::floor(top), clip_.top, kept_.top}));
-  const int lastRow = static_cast<int>(std::min({std::ceil(bottom), clip_.bottom, kept_.bottom}));
+  const double rowsFrom = std::max(clip_.top, kept_.top), rowsTo = std::min(clip_.bottom, kept_.bottom);
+  const int firstRow = ClampToInt(std::floor(top), rowsFrom, rowsTo);
+  const int lastRow = ClampToInt(std::ceil(bottom), rowsFrom, rowsTo);
+  if (firstRow >= lastRow) return;
+  Spend(static_cast<double>(lastRow - firstRow) * static_cast<double>(edges.size()));
   std::vector<std::pair<double, int>> crossings;
   for (int y = firstRow; y < lastRow; ++y) {
     const double cy = y + 0.5;
     crossings.clear();
     for (const Edge& e : edges) {
       if (cy < e.y0 || cy >= e.y1) continue;
-      crossings.emplace_back(e.x0 + (cy - e.y0) * (e.x1 - e.x0) / (e.y1 - e.y0), e.direction);
+      crossings.emplace_back(e.x0 + (cy - e.y0) / (e.y1 - e.y0) * (e.x1 - e.x0), e.direction);
     }
     std::sort(crossings.begin(), crossings.end());
     int count = 0;
@@ -119,6 +151,7 @@ void Canvas::ThinLine(PointF a, PointF b, std::uint32_t colour) {
   const double dx = b.x - a.x, dy = b.y - a.y;
   const double steps = std::ceil(std::max(std::abs(dx), std::abs(dy)));
   if (!std::isfinite(steps) || steps > 1e6) return;
+  Spend(steps + 1);
   for (int i = 0; i <= static_cast<int>(steps); ++i) {
     const double t = steps == 0 ? 0 : i / steps;
     Plot(static_cast<int>(std::floor(a.x + dx * t)), static_cast<int>(std::floor(a.y + dy * t)), colour);
@@ -156,19 +189,23 @@ void Canvas::DrawImage(const Image& image, const RectF& source, const RectF& tar
   if (image.width == 0 || image.height == 0) return;
   const double width = target.right - target.left, height = target.bottom - target.top;
   if (width == 0 || height == 0 || !std::isfinite(width + height)) return;
-  const int x0 = static_cast<int>(std::max({std::floor(std::min(target.left, target.right)), clip_.left, kept_.left}));
-  const int x1 = static_cast<int>(std::min({std::ceil(std::max(target.left, target.right)), clip_.right, kept_.right}));
-  const int y0 = static_cast<int>(std::max({std::floor(std::min(target.top, target.bottom)), clip_.top, kept_.top}));
-  const int y1 = static_cast<int>(std::min({std::ceil(std::max(target.top, target.bottom)), clip_.bottom, kept_.bottom}));
+  const double left = std::max(clip_.left, kept_.left), right = std::min(clip_.right, kept_.right);
+  const double top = std::max(clip_.top, kept_.top), bottom = std::min(clip_.bottom, kept_.bottom);
+  const int x0 = ClampToInt(std::floor(std::min(target.left, target.right)), left, right);
+  const int x1 = ClampToInt(std::ceil(std::max(target.left, target.right)), left, right);
+  const int y0 = ClampToInt(std::floor(std::min(target.top, target.bottom)), top, bottom);
+  const int y1 = ClampToInt(std::ceil(std::max(target.top, target.bottom)), top, bottom);
+  if (x0 >= x1 || y0 >= y1) return;
+  Spend(static_cast<double>(x1 - x0) * static_cast<double>(y1 - y0));
   for (int y = y0; y < y1; ++y) {
     const double v = (y + 0.5 - target.top) / height;
     if (v < 0 || v >= 1) continue;
-    const int sy = static_cast<int>(std::floor(source.top + v * (source.bottom - source.top)));
+    const int sy = ClampToInt(std::floor(source.top + v * (source.bottom - source.top)), -1, image.height);
     if (sy < 0 || sy >= image.height) continue;
     for (int x = x0; x < x1; ++x) {
       const double u = (x + 0.5 - target.left) / width;
       if (u < 0 || u >= 1) continue;
-      const int sx = static_cast<int>(std::floor(source.left + u * (source.right - source.left)));
+      const int sx = ClampToInt(std::floor(source.left + u * (source.right - source.left)), -1, image.width);
       if (sx >= 0 && sx < image.width) Plot(x, y, image.PixelAt(sx, sy) | 0xFF000000u);
     }
   }

@@ -45,6 +45,10 @@ class Canvas {
 
   Image TakeImage() { return std::move(image_); }
 
+  // Counts `units` of work against the playback's budget; past it the metafile is
+  // refused, so that no file can keep the player busy for long.
+  void Spend(double units);
+
  private:
   void Plot(int x, int y, std::uint32_t colour);
   void HorizontalSpan(int y, double fromX, double toX, std::uint32_t colour);
@@ -60,6 +64,7 @@ class Canvas {
   // In the canvas's own pixels, whatever is kept: lines are stepped along their part
   // inside it, so that a kept pixel is drawn as on a whole canvas.
   RectF clip_;
+  double spent_ = 0;
 };
 
 // The points of an ellipse inscribed in `box`, enough of them for a smooth outline.

@@ -7,6 +7,8 @@
 
 namespace vor {
 
+class MetafilePlayer;
+
 // Both raise "メタファイルが不正です" for a file they cannot play.
 Image RenderWindowsMetafile(Bytes file);
 Image RenderEnhancedMetafile(Bytes file);
@@ -18,6 +20,8 @@ PicturePart RenderEnhancedMetafilePart(Bytes file, const std::optional<ShowArea>
 
 // A DIB packed in a record (BITMAPINFO, then bits) as an image; empty when the info
 // cannot be read.
-Image DecodeRecordDib(Bytes info, Bytes bits);
+// Decoding counts against `player`'s work budget, a pixel a unit, before any pixel
+// is taken: a record may claim a bitmap of the largest size and repeat it.
+Image DecodeRecordDib(Bytes info, Bytes bits, MetafilePlayer& player);
 
 }  // namespace vor

@@ -213,10 +213,10 @@ class EmfReader {
   }
 
   // A bitmap the record carries at offsets from its own start.
-  static Image RecordBitmap(ByteReader& r, std::uint32_t infoOffset, std::uint32_t infoSize, std::uint32_t bitsOffset,
-                            std::uint32_t bitsSize) {
+  Image RecordBitmap(ByteReader& r, std::uint32_t infoOffset, std::uint32_t infoSize, std::uint32_t bitsOffset,
+                     std::uint32_t bitsSize) {
     if (infoSize == 0 || infoOffset >= r.Size() || bitsOffset > r.Size()) return Image{};
-    return DecodeRecordDib(r.TailFrom(infoOffset, infoSize), r.TailFrom(bitsOffset, bitsSize));
+    return DecodeRecordDib(r.TailFrom(infoOffset, infoSize), r.TailFrom(bitsOffset, bitsSize), player_);
   }
 
   void Draw(const Image& image, double sx, double sy, double sw, double sh, const RectF& target, bool fromBottom) {

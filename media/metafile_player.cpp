@@ -101,6 +101,7 @@ void MetafilePlayer::RestoreDc(int which) {
 }
 
 void MetafilePlayer::AddObject(const GdiObject& object) {
+  canvas_.Spend(static_cast<double>(objects_.size()));  // the search for a free slot
   for (std::size_t i = 0; i < objects_.size(); ++i) {
     if (!objects_[i]) {
       objects_[i] = object;

@@ -86,6 +86,8 @@ class MetafilePlayer {
   void AbortPath();
 
   Image Finish() { return canvas_.TakeImage(); }
+  // Work done outside the canvas, counted against the same budget.
+  void Spend(double units) { canvas_.Spend(units); }
 
  private:
   PointF ToDevice(PointF logical) const;

@@ -168,7 +168,7 @@ class WmfReader {
   void Blit(std::uint32_t rop, RectF source, RectF target, ByteReader& r, bool fromBottom) {
     if (!r.Has(1)) return player_.PatternFill(target, rop);
     const Bytes dib = r.TailFrom(r.Position());
-    const Image image = DecodeRecordDib(dib, {});
+    const Image image = DecodeRecordDib(dib, {}, player_);
     if (image.width == 0) return;
     player_.DrawBitmap(image, SourceRect(image, source.left, source.top, source.right, source.bottom, fromBottom), target);
   }
@@ -257,10 +257,11 @@ std::optional<RectF> FindWindow(Bytes records) {
 
 }  // namespace
 
-Image DecodeRecordDib(Bytes packed, Bytes bits) {
+Image DecodeRecordDib(Bytes packed, Bytes bits, MetafilePlayer& player) {
   try {
     ByteReader r(packed, messages::kBadMetafile);
     const Dib dib = ReadDibInfo(r);
+    player.Spend(static_cast<double>(dib.width) * static_cast<double>(dib.height));
     return DecodeDibBits(dib, bits.empty() ? r.TailFrom(r.Position()) : bits);
   } catch (const PictureError&) {
     return Image{};  // an unreadable bitmap leaves its place empty

@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cerrno>
+#include <cstdlib>
 #include <string>
 
 namespace vor::platform {
@@ -85,6 +87,51 @@ int OpenChecked(const std::string& path, int flags) {
   return fd;
 }
 
+int SyncCode(int err) { return err == ENOSPC || err == EDQUOT ? 101 : IoCodeFromErrno(err); }
+
+// The file a slot name stands for: a symbolic link stays a link, and what it points at
+// (existing or not yet) takes the record.
+std::string LinkTarget(const std::string& path) {
+  struct stat st;
+  if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+  if (char* resolved = ::realpath(path.c_str(), nullptr)) {
+    std::string target = resolved;
+    std::free(resolved);
+    return target;
+  }
+  std::string link(PATH_MAX, '\0');
+  const ssize_t length = ::readlink(path.c_str(), link.data(), link.size());
+  if (length <= 0) return path;
+  link.resize(static_cast<std::size_t>(length));
+  return link.front() == '/' ? link : FolderOf(path) + "/" + link;
+}
+
+// The new file takes the place of `old` (null for a new slot) with its mode, and its
+// owner when allowed; a new slot gets the mode a created file would.
+void KeepOwnerAndMode(int fd, const struct stat* old) {
+  if (old == nullptr) {
+    ::fchmod(fd, 0666 & ~CurrentUmask());
+    return;
+  }
+  if ((old->st_uid != ::geteuid() || old->st_gid != ::getegid()) && ::fchown(fd, old->st_uid, old->st_gid) != 0) {
+    // Only root may give a file away; anyone else's new record stays their own.
+  }
+  ::fchmod(fd, old->st_mode & 07777);
+}
+
+// Without a temporary file the record goes over the old one where it lies: the old
+// bytes are overwritten, never cut away first, then whatever lay beyond goes.
+int WriteInPlace(const std::string& path, std::string_view data) {
+  const int fd = OpenChecked(path, O_WRONLY);
+  if (fd < 0) return -fd;
+  Fd file(fd);
+  int code = WriteAll(file.get(), data);
+  if (code == 0 && ::ftruncate(file.get(), static_cast<off_t>(data.size())) != 0) code = IoCodeFromErrno(errno);
+  if (code == 0 && ::fsync(file.get()) != 0) code = SyncCode(errno);
+  const int closeCode = file.Close();
+  return code != 0 ? code : closeCode;
+}
+
 }  // namespace
 
 int IoCodeFromErrno(int err) {
@@ -115,7 +162,7 @@ int ReadWholeFile(const std::string& path, std::string& data) {
 }
 
 int ReadRecord(const std::string& path, std::size_t size, std::string& data) {
-  const int fd = OpenChecked(path, O_RDWR);
+  const int fd = OpenChecked(path, O_RDONLY);
   if (fd < 0) return -fd;
   Fd file(fd);
   if (const int code = ReadFrom(file.get(), size, data)) return code;
@@ -124,26 +171,37 @@ int ReadRecord(const std::string& path, std::size_t size, std::string& data) {
 }
 
 int ReplaceFile(const std::string& path, std::string_view data) {
+  const std::string target = LinkTarget(path);
   struct stat st;
-  if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return 5;
-  // A slot that may not be written stays as it is, as it would when opened for writing.
-  if (::access(path.c_str(), W_OK) != 0 && errno != ENOENT) return IoCodeFromErrno(errno);
-  std::string temp = FolderOf(path) + "/.vor-save-XXXXXX";
+  const bool exists = ::stat(target.c_str(), &st) == 0;
+  if (!exists && errno != ENOENT) return IoCodeFromErrno(errno);
+  if (exists) {
+    if (S_ISDIR(st.st_mode)) return 5;
+    // A slot nobody may write stays as it is, as it would when opened for writing on
+    // Windows; root, whom access() lets write anything, included.
+    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return 5;
+    if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return IoCodeFromErrno(errno);
+  }
+  std::string temp = FolderOf(target) + "/.vor-save-XXXXXX";
   const int fd = ::mkstemp(temp.data());
-  if (fd < 0) return IoCodeFromErrno(errno);
+  if (fd < 0) {
+    // A folder that takes no new file may still hold a slot that can be written.
+    if (exists && (errno == EACCES || errno == EPERM)) return WriteInPlace(target, data);
+    return IoCodeFromErrno(errno);
+  }
   Fd file(fd);
   int code = WriteAll(file.get(), data);
-  if (code == 0 && ::fsync(file.get()) != 0) code = errno == ENOSPC || errno == EDQUOT ? 101 : IoCodeFromErrno(errno);
-  if (code == 0) ::fchmod(file.get(), 0666 & ~CurrentUmask());
+  if (code == 0 && ::fsync(file.get()) != 0) code = SyncCode(errno);
+  if (code == 0) KeepOwnerAndMode(file.get(), exists ? &st : nullptr);
   const int closeCode = file.Close();
   if (code == 0) code = closeCode;
-  if (code == 0 && ::rename(temp.c_str(), path.c_str()) != 0) code = IoCodeFromErrno(errno);
+  if (code == 0 && ::rename(temp.c_str(), target.c_str()) != 0) code = IoCodeFromErrno(errno);
   if (code != 0) {
     ::unlink(temp.c_str());
     return code;
   }
   // The rename itself reaches the disk with the folder.
-  if (const int dir = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+  if (const int dir = ::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
     ::fsync(dir);
     ::close(dir);
   }

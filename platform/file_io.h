@@ -14,12 +14,16 @@ int IoCodeFromErrno(int err);
 // Reads the whole file at `path` into `data`.
 int ReadWholeFile(const std::string& path, std::string& data);
 
-// Opens `path` for reading and writing (as loading a slot does) and reads its first
-// `size` bytes into `data`; 100 when the file is shorter.
+// Opens `path` for reading and reads its first `size` bytes into `data`; 100 when the
+// file is shorter. A slot that may only be read loads.
 int ReadRecord(const std::string& path, std::size_t size, std::string& data);
 
 // Replaces `path` with `data` so that the old file survives any failure: the data go
-// to a temporary file in the same folder, reach the disk, and are renamed over `path`.
+// to a temporary file in the same folder, reach the disk, and are renamed over `path`,
+// with its mode (and owner, where allowed). A symbolic link stays one: its target takes
+// the data. A file without any write permission is refused with 5, whoever runs the
+// program. When the folder takes no new file, an existing writable `path` is
+// overwritten where it lies and synced.
 int ReplaceFile(const std::string& path, std::string_view data);
 
 // A file open for reading in pieces, for readers that need only part of a large file.

@@ -4,6 +4,11 @@
 
 #include "app/error_report.h"
 
+#include <new>
+#include <stdexcept>
+
+#include "platform/errors.h"
+
 namespace vor {
 namespace {
 
@@ -49,6 +54,13 @@ TEST(ErrorReport, APeriodIsAppendedWhenTheLastCharacterSortsAfterIt) {
       {"", ""},
   };
   for (const auto& [message, shown] : cases) EXPECT_EQ(ErrorReportText(message), shown) << message;
+}
+
+TEST(ErrorReport, ErrorsOfOtherKindsReadAsSentences) {
+  EXPECT_EQ(ErrorMessageOf(RangeError()), "範囲チェックエラー");
+  EXPECT_EQ(ErrorMessageOf(std::bad_alloc()), "メモリが不足しています");
+  EXPECT_EQ(ErrorMessageOf(std::length_error("basic_string")), "予期しないエラーが発生しました (basic_string)");
+  EXPECT_EQ(ErrorMessageOf(UnknownError()), "予期しないエラーが発生しました");
 }
 
 }  // namespace

@@ -196,6 +196,10 @@ TEST_F(WindowTest, RightClicksOpenAndCloseTheDataMenuAndButtonsPassTheirSlot) {
   EXPECT_FALSE(C("playPage").Visible());
   static_cast<QPushButton&>(W("saveButton2")).click();
   EXPECT_EQ(dir.Read("save2.dat").size(), 2776u);
+  // No button keeps the focus, so Space in the reopened menu saves nothing.
+  for (const char* name : {"saveButton0", "saveButton1", "saveButton2", "loadButton0", "loadButton1", "loadButton2",
+                           "cancelButton"})
+    EXPECT_EQ(W(name).focusPolicy(), Qt::NoFocus) << name;
   RightClick(W("dataMenuTitle"));
   EXPECT_FALSE(C("dataMenuPage").Visible());
   EXPECT_TRUE(C("playPage").Visible());

@@ -72,5 +72,15 @@ TEST(SlotDump, FlagsValuesThatWouldNotLoadCleanly) {
   EXPECT_EQ(DumpSlot(bytes.substr(0, 2775), std::nullopt).findings.ErrorCount(), 1);
 }
 
+TEST(SlotDump, FlagsRecordsThePlayerRefuses) {
+  SaveRecord record;
+  record.Stopped = 2;
+  std::vector<std::string> lines;
+  for (const Finding& finding : DumpSlot(record.Encode(), 9).findings.Sorted())
+    lines.push_back(FormatFinding("save0.dat", finding));
+  EXPECT_EQ(lines, (std::vector<std::string>{"save0.dat: error: Stopped 2 is neither 0 nor 1: the player refuses to "
+                                             "load it (セーブデータが壊れています)"}));
+}
+
 }  // namespace
 }  // namespace vor::check

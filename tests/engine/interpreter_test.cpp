@@ -187,5 +187,23 @@ TEST_F(InterpreterTest, FailedPictureIsReportedOnceAndTheStoryGoesOn) {
   EXPECT_EQ(messageLabel.caption, "after\r\n");
 }
 
+// A picture control on which showing any picture runs out of memory.
+class OutOfMemoryPictureControl : public PlainPictureControl {
+ public:
+  void SetPicture(std::shared_ptr<Picture>) override { throw std::bad_alloc(); }
+};
+
+TEST_F(InterpreterTest, AnyFailureOfACommandsMediaCountsTheCommandAsDone) {
+  dir.Write("dat/a.bmp", BmpFile(2, 2, 0x112233));
+  OutOfMemoryPictureControl failing;
+  Engine.PictureImage = &failing;
+  LoadStory({"#Cg a.bmp", "after"});
+  EXPECT_THROW(AdvanceScript(), std::bad_alloc);
+  EXPECT_EQ(Engine.CurrentLine, 1);
+  EXPECT_TRUE(Engine.StepPending);
+  EXPECT_NO_THROW(AutoStepTick());
+  EXPECT_EQ(messageLabel.caption, "after\r\n");
+}
+
 }  // namespace
 }  // namespace vor::test

@@ -4,6 +4,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <functional>
 
 #include "platform/errors.h"
 #include "engine/save_record.h"
@@ -210,6 +211,24 @@ TEST_F(SaveSlotsTest, FailedSaveKeepsTheOldSlotFile) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 2) << "no stray temporary file";
 }
 
+TEST_F(SaveSlotsTest, AReadOnlySlotLoadsAndRefusesASave) {
+  LoadStory({"a", "b"});
+  AdvanceScript();
+  SaveToSlot(0);
+  const std::string saved = dir.Read("save0.dat");
+  std::filesystem::permissions(dir.Path() / "save0.dat", std::filesystem::perms::owner_read);
+  AdvanceScript();
+  try {
+    SaveToSlot(0);
+    FAIL();
+  } catch (const InOutError& e) {
+    EXPECT_EQ(e.Code(), 5);
+  }
+  EXPECT_EQ(dir.Read("save0.dat"), saved);
+  LoadFromSlot(0);
+  EXPECT_EQ(messageLabel.caption, "a\r\n");
+}
+
 TEST_F(SaveSlotsTest, SaveIntoAFolderNamedLikeTheSlotIsRefused) {
   LoadStory({"x"});
   std::filesystem::create_directory(dir.Path() / "save1.dat");
@@ -233,18 +252,64 @@ TEST_F(SaveSlotsTest, PictureFailingDuringALoadKeepsTheMenuOpen) {
   EXPECT_EQ(Engine.CurrentCg, "a.png");
 }
 
-TEST_F(SaveSlotsTest, PositionsOutsideTheScriptFailSafely) {
-  LoadStory({"x"});
-  SaveRecord record;
-  record.CurrentLine = 50;
-  dir.Write("save0.dat", record.Encode());
-  LoadFromSlot(0);
+// Records that no run of the story could have written are refused whole, with the
+// program's own error, and the story goes on where it was.
+TEST_F(SaveSlotsTest, HostileRecordsAreRefusedAndChangeNothing) {
+  LoadStory({"a", "b", "Left@l", "Right@r", "@l", "c", "@r", "d"});  // 9 entries with the sentinel
   AdvanceScript();
-  EXPECT_TRUE(app.terminateRequested);
-  record.CurrentLine = -3;
-  dir.Write("save0.dat", record.Encode());
+  SaveRecord valid;
+  valid.CurrentLine = 4;
+  valid.ChoiceActive = 1;
+  valid.ChoiceVisible = {1, 1};
+  valid.ChoiceCaptions = {"Left", "Right"};
+  valid.ChoiceTargets = {"@l", "@r"};
+  valid.ChoiceWidths = {96, 96, 96, 96, 96, 96, 96, 96};
+  struct Case {
+    const char* name;
+    std::function<void(SaveRecord&)> spoil;
+  } cases[] = {
+      {"position below 0", [](SaveRecord& r) { r.CurrentLine = -1; }},
+      {"lowest position", [](SaveRecord& r) { r.CurrentLine = INT32_MIN; }},
+      {"position past the sentinel", [](SaveRecord& r) { r.CurrentLine = 10; }},
+      {"highest position", [](SaveRecord& r) { r.CurrentLine = INT32_MAX; }},
+      {"stopped flag 2", [](SaveRecord& r) { r.Stopped = 2; }},
+      {"menu flag 255", [](SaveRecord& r) { r.ChoiceActive = 255; }},
+      {"visibility 2", [](SaveRecord& r) { r.ChoiceVisible[7] = 2; }},
+      {"page count below 0", [](SaveRecord& r) { r.MessageLineCount = -1; }},
+      {"page count past the page", [](SaveRecord& r) { r.MessageLineCount = 5; }},
+      {"negative width", [](SaveRecord& r) { r.ChoiceWidths[0] = -1; }},
+      {"huge width", [](SaveRecord& r) { r.ChoiceWidths[3] = INT32_MAX; }},
+      {"open menu without captions", [](SaveRecord& r) { r.ChoiceCaptions = {}; }},
+      {"open menu with nothing shown", [](SaveRecord& r) { r.ChoiceVisible = {}; }},
+  };
+  OpenDataMenu();
+  for (const Case& c : cases) {
+    SaveRecord record = valid;
+    c.spoil(record);
+    dir.Write("save0.dat", record.Encode());
+    try {
+      LoadFromSlot(0);
+      ADD_FAILURE() << "loaded: " << c.name;
+    } catch (const Error& e) {
+      EXPECT_STREQ(e.what(), "セーブデータが壊れています") << c.name;
+    }
+    EXPECT_EQ(Engine.CurrentLine, 1) << c.name;
+    EXPECT_EQ(messageLabel.caption, "a\r\n") << c.name;
+    EXPECT_EQ(Engine.ChoiceActive, 0) << c.name;
+    EXPECT_TRUE(dataMenuPage.visible) << c.name;
+  }
+
+  // The edges that a run can reach still load: the position of the sentinel's end,
+  // and the unused entries 8 to 14, whatever they hold.
+  SaveRecord edge = valid;
+  edge.CurrentLine = 9;
+  edge.ChoiceVisible[8] = 7;
+  edge.ChoiceWidths[14] = -5;
+  dir.Write("save0.dat", edge.Encode());
   LoadFromSlot(0);
-  EXPECT_THROW(AdvanceScript(), RangeError);
+  EXPECT_EQ(Engine.CurrentLine, 9);
+  SelectChoice(1);
+  EXPECT_EQ(Engine.CurrentLine, 7);
 }
 
 }  // namespace

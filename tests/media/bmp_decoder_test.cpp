@@ -81,6 +81,11 @@ TEST(BmpDecoder, HeaderRules) {
   EXPECT_EQ(ErrorOf("XY" + std::string(60, '\0')), messages::kBadBitmap);
   std::string truncatedHeader = test::BmpFile(2, 2, 0).substr(0, 30);
   EXPECT_EQ(ErrorOf(truncatedHeader), messages::kBadBitmap);
+  // A colour count of 2^31 - 1 in a true-colour header is refused before any table
+  // is taken.
+  std::string countless = test::BmpFile(4, 4, 0);
+  countless.replace(46, 4, "\xFF\xFF\xFF\x7F");
+  EXPECT_EQ(ErrorOf(countless), messages::kBadBitmap);
 }
 
 // An 8-bit RLE picture 4 × 3, bottom row first: a run, a delta, a literal, end of line

@@ -53,6 +53,11 @@ TEST(JpegPicture, GrayFilesAndEightBitDisplaysGiveA236ColourPalette) {
   }
 }
 
+TEST(JpegPicture, EmptyOrHeaderlessFilesAreJpegErrors) {
+  for (const std::string file : {"", "\xFF\xD8", "not a picture"})
+    EXPECT_EQ(ErrorOf([&] { JpegPicture p(Vec(file), false); }).rfind("JPEG エラー #", 0), 0u) << file.size();
+}
+
 TEST(JpegPicture, DisplayDepthDefaultsTo24Bits) { EXPECT_EQ(DisplayBitsPerPixel(), 24); }
 
 TEST(JpegPicture, CorpusFaults) {

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <limits>
+
+#include "media/metafile_canvas.h"
 
 #include "platform/errors.h"
 #include "media/picture_messages.h"
@@ -97,6 +101,39 @@ TEST(Metafile, HostileOrBrokenMetafilesAreRefused) {
   EXPECT_EQ(ErrorOf([&] { RenderWindowsMetafile(AsBytes(wrongChecksum)); }), messages::kBadMetafile);
   EXPECT_EQ(ErrorOf([&] { RenderWindowsMetafile(AsBytes(truncated)); }), messages::kBadMetafile);
   EXPECT_EQ(ErrorOf([&] { RenderEnhancedMetafile(AsBytes(std::string(200, '\0'))); }), messages::kBadMetafile);
+}
+
+TEST(Metafile, FarOffCoordinatesAreClippedAndAnEmptyCanvasTakesNothing) {
+  const double far = 1e300, inf = std::numeric_limits<double>::infinity(), nan = std::nan("");
+  const Polygon shapes[] = {
+      {{-far, -far}, {far, 0}, {0, far}},
+      {{-far, 5}, {far, 6}, {far, 7}},
+      {{inf, 0}, {0, 8}, {nan, 9}},
+      {{2e9, -2e9}, {-2e9, 2e9}, {2e9, 2e9}},
+  };
+  for (const auto& [width, height] : {std::pair{16, 16}, std::pair{0, 16}, std::pair{16, 0}}) {
+    Canvas canvas(width, height);
+    canvas.SetClip({-far, nan, inf, far});
+    for (const Polygon& shape : shapes) {
+      canvas.FillPolygons({shape}, 0xFF0000FFu, true);
+      canvas.StrokePolyline(shape, 0xFF00FF00u, 3e9, true);
+      canvas.StrokePolyline(shape, 0xFF00FF00u, 1, true);
+    }
+    Image dot;
+    dot.width = dot.height = 1;
+    dot.pixels = {0xFFFFFFFFu};
+    canvas.DrawImage(dot, {-far, -far, far, far}, {-far, far, far, -far});
+    EXPECT_EQ(canvas.TakeImage().pixels.size(), static_cast<std::size_t>(width * height));
+  }
+}
+
+// Every fill costs its rows times its edges up front, so that a drawing past the
+// playback's budget is refused before the work is done.
+TEST(Metafile, WorkPastTheBudgetIsRefused) {
+  Canvas tall(1, 16384);
+  Polygon zigzag;
+  for (int i = 0; i <= 200000; ++i) zigzag.push_back({0.5, i % 2 ? 16384.0 : 0.0});
+  EXPECT_EQ(ErrorOf([&] { tall.FillPolygons({zigzag}, 0xFF000000u, false); }), messages::kBadMetafile);
 }
 
 // The corpus drawings: a red disc outlined in black, as the reference renderings show.
