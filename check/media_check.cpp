@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <map>
+#include <new>
 #include <optional>
 
 #include "check/name_folding.h"
@@ -68,6 +69,11 @@ std::optional<std::string> PictureProblem(const std::string& path, const std::st
     if (platform::ReadWholeFile(platform::ResolveFileName(path), bytes) == 0)
       if (const auto reason = PictureRejectionReason(bytes, PictureExtension(path))) problem += " (" + *reason + ")";
     return problem;
+  } catch (const std::bad_alloc&) {
+    return "not enough memory to decode it";
+  } catch (const std::exception& error) {
+    // Not one of the player's own errors: still a finding, never the end of the check.
+    return std::string("the decoder failed: ") + error.what();
   }
   return std::nullopt;
 }

@@ -32,7 +32,7 @@ void EnsureToolkit() {
   (void)application;
 }
 
-QFont WindowFont(window::Font spec) {
+QFont WindowFont(window::Font wanted) {
   static const QStringList families = [] {
     QStringList present;
     const QStringList installed = QFontDatabase::families();
@@ -43,8 +43,8 @@ QFont WindowFont(window::Font spec) {
   QFont font;
   font.setFamilies(families);
   font.setStyleHint(QFont::SansSerif);
-  font.setPixelSize(spec.pixelHeight);
-  font.setBold(spec.bold);
+  font.setPixelSize(wanted.pixelHeight);
+  font.setBold(wanted.bold);
   return font;
 }
 
