@@ -124,7 +124,12 @@ std::string BusyBmpFile(const BmpShape& shape) {
   return BmpHeaders(shape, static_cast<std::uint32_t>(bits.size())) + bits;
 }
 
-std::string JpegFile(int width, int height, bool gray) {
+namespace {
+
+// Compresses rows that `fillRow(y, row)` writes, after `configure` has set the
+// encoder's options on top of its defaults.
+template <typename Configure, typename FillRow>
+std::string CompressJpeg(int width, int height, bool gray, Configure configure, FillRow fillRow) {
   jpeg_compress_struct info{};
   jpeg_error_mgr errors{};
   info.err = jpeg_std_error(&errors);
@@ -137,20 +142,11 @@ std::string JpegFile(int width, int height, bool gray) {
   info.input_components = gray ? 1 : 3;
   info.in_color_space = gray ? JCS_GRAYSCALE : JCS_RGB;
   jpeg_set_defaults(&info);
-  jpeg_set_quality(&info, 90, TRUE);
+  configure(info);
   jpeg_start_compress(&info, TRUE);
   std::vector<JSAMPLE> row(static_cast<std::size_t>(width) * static_cast<std::size_t>(info.input_components));
   while (info.next_scanline < info.image_height) {
-    const int y = static_cast<int>(info.next_scanline);
-    for (int x = 0; x < width; ++x) {
-      if (gray) {
-        row[static_cast<std::size_t>(x)] = static_cast<JSAMPLE>((x + y) * 255 / (width + height));
-      } else {
-        row[static_cast<std::size_t>(x) * 3] = static_cast<JSAMPLE>(x * 255 / width);
-        row[static_cast<std::size_t>(x) * 3 + 1] = static_cast<JSAMPLE>(y * 255 / height);
-        row[static_cast<std::size_t>(x) * 3 + 2] = 128;
-      }
-    }
+    fillRow(static_cast<int>(info.next_scanline), row);
     JSAMPROW p = row.data();
     jpeg_write_scanlines(&info, &p, 1);
   }
@@ -161,43 +157,44 @@ std::string JpegFile(int width, int height, bool gray) {
   return file;
 }
 
+}  // namespace
+
+std::string JpegFile(int width, int height, bool gray) {
+  return CompressJpeg(
+      width, height, gray, [](jpeg_compress_struct& info) { jpeg_set_quality(&info, 90, TRUE); },
+      [&](int y, std::vector<JSAMPLE>& row) {
+        for (int x = 0; x < width; ++x) {
+          if (gray) {
+            row[static_cast<std::size_t>(x)] = static_cast<JSAMPLE>((x + y) * 255 / (width + height));
+          } else {
+            row[static_cast<std::size_t>(x) * 3] = static_cast<JSAMPLE>(x * 255 / width);
+            row[static_cast<std::size_t>(x) * 3 + 1] = static_cast<JSAMPLE>(y * 255 / height);
+            row[static_cast<std::size_t>(x) * 3 + 2] = 128;
+          }
+        }
+      });
+}
+
 std::string BusyJpegFile(const JpegShape& shape) {
-  jpeg_compress_struct info{};
-  jpeg_error_mgr errors{};
-  info.err = jpeg_std_error(&errors);
-  jpeg_create_compress(&info);
-  unsigned char* buffer = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&info, &buffer, &size);
-  info.image_width = static_cast<JDIMENSION>(shape.width);
-  info.image_height = static_cast<JDIMENSION>(shape.height);
-  info.input_components = shape.gray ? 1 : 3;
-  info.in_color_space = shape.gray ? JCS_GRAYSCALE : JCS_RGB;
-  jpeg_set_defaults(&info);
-  jpeg_set_quality(&info, 75, TRUE);
-  info.comp_info[0].h_samp_factor = shape.hSamp;
-  info.comp_info[0].v_samp_factor = shape.vSamp;
-  if (shape.progressive) jpeg_simple_progression(&info);
-  jpeg_start_compress(&info, TRUE);
-  const auto components = static_cast<std::size_t>(info.input_components);
-  std::vector<JSAMPLE> row(static_cast<std::size_t>(shape.width) * components);
+  const std::size_t components = shape.gray ? 1 : 3;
   std::uint32_t noise = 12345;
-  while (info.next_scanline < info.image_height) {
-    const auto y = static_cast<std::uint32_t>(info.next_scanline);
-    for (std::size_t i = 0; i < row.size(); ++i) {
-      noise = noise * 1103515245u + 12345u;
-      const auto x = static_cast<std::uint32_t>(i / components);
-      const std::uint32_t stripes = ((x / 7 + y / 5 + static_cast<std::uint32_t>(i % components)) % 3) * 80;
-      row[i] = static_cast<JSAMPLE>(stripes + (noise >> 24) % 64);
-    }
-    JSAMPROW p = row.data();
-    jpeg_write_scanlines(&info, &p, 1);
-  }
-  jpeg_finish_compress(&info);
-  jpeg_destroy_compress(&info);
-  std::string file(reinterpret_cast<const char*>(buffer), size);
-  std::free(buffer);
-  return file;
+  return CompressJpeg(
+      shape.width, shape.height, shape.gray,
+      [&](jpeg_compress_struct& info) {
+        jpeg_set_quality(&info, 75, TRUE);
+        info.comp_info[0].h_samp_factor = shape.hSamp;
+        info.comp_info[0].v_samp_factor = shape.vSamp;
+        if (shape.progressive) jpeg_simple_progression(&info);
+      },
+      [&](int y, std::vector<JSAMPLE>& row) {
+        for (std::size_t i = 0; i < row.size(); ++i) {
+          noise = noise * 1103515245u + 12345u;
+          const auto x = static_cast<std::uint32_t>(i / components);
+          const std::uint32_t stripes =
+              ((x / 7 + static_cast<std::uint32_t>(y) / 5 + static_cast<std::uint32_t>(i % components)) % 3) * 80;
+          row[i] = static_cast<JSAMPLE>(stripes + (noise >> 24) % 64);
+        }
+      });
 }
 
 std::string DifferenceFromWhole(const Image& whole, const Image& part) {
