@@ -14,6 +14,14 @@ make_story '一行目' '二行目' '' '赤@red' '青@blue' '緑@green' '白@whit
   '@white' '白を選んだ' '#Stop' '@black' '黒を選んだ' '#Stop'
 
 window_size() { xwininfo -id "$WINDOW" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'; }
+# The window manager may apply a new size a little later on a loaded machine.
+expect_window_size() {  # WxH what
+  local deadline=$((SECONDS + 5))
+  until [ "$(window_size)" = "$1" ]; do
+    [ "$SECONDS" -lt "$deadline" ] || fail "window is $(window_size) $2"
+    sleep 0.2
+  done
+}
 press() {  # keys...
   xdotool windowfocus --sync "$WINDOW" key --delay 80 "$@"
   sleep 0.6  # the automatic step after a choice
@@ -21,7 +29,7 @@ press() {  # keys...
 no_slot_files() { ! ls "$STORY"/save*.dat >/dev/null 2>&1 || fail "a key wrote $(ls "$STORY"/save*.dat)"; }
 
 start_player
-[ "$(window_size)" = 206x190 ] || fail "window is $(window_size) at zoom 1"
+expect_window_size 206x190 "at zoom 1"
 [ -e "$CONFIG" ] && fail "configuration written without a zoom key"
 
 press space  # the second line
@@ -49,7 +57,7 @@ rm "$slot1"
 
 # Zoom: twice the size, everything in its place.
 press ctrl+plus
-[ "$(window_size)" = 412x380 ] || fail "window is $(window_size) after Ctrl+Plus"
+expect_window_size 412x380 "after Ctrl+Plus"
 grep -q '^zoom=2$' "$CONFIG" || fail "zoom not remembered: $(cat "$CONFIG" 2>/dev/null)"
 ORIGIN_X=$(xwininfo -id "$WINDOW" | awk '/Absolute upper-left X/ {print $4}')
 ORIGIN_Y=$(xwininfo -id "$WINDOW" | awk '/Absolute upper-left Y/ {print $4}')
@@ -66,9 +74,9 @@ wait_player_exit
 
 # The next start comes back at the remembered zoom; Ctrl+Minus goes back.
 start_player
-[ "$(window_size)" = 412x380 ] || fail "window is $(window_size) after a restart"
+expect_window_size 412x380 "after a restart"
 press ctrl+minus
-[ "$(window_size)" = 206x190 ] || fail "window is $(window_size) after Ctrl+Minus"
+expect_window_size 206x190 "after Ctrl+Minus"
 grep -q '^zoom=1$' "$CONFIG" || fail "zoom 1 not remembered"
 "$X_CLOSE" "$WINDOW"
 wait_player_exit
@@ -76,7 +84,7 @@ wait_player_exit
 # The screen's factor: the same window at twice the size, hit areas included.
 export QT_SCALE_FACTOR=2
 start_player
-[ "$(window_size)" = 412x380 ] || fail "window is $(window_size) at scale factor 2"
+expect_window_size 412x380 "at scale factor 2"
 press Escape
 click_at 102 86  # セーブ ０
 [ -f "$STORY/save0.dat" ] || fail "click at scale factor 2 missed the save button"

@@ -116,20 +116,31 @@ pixel() {
   convert "$SHOT" -crop "1x1+$((ORIGIN_X + $1))+$((ORIGIN_Y + $2))" +repage -depth 8 -format '%[hex:u.p{0,0}]' info: |
     cut -c1-6
 }
+# A check of the screen takes fresh screenshots for a few seconds before it fails: on a
+# loaded machine the window may paint late, and every state checked is one it settles in.
+settles() {  # command...
+  local deadline=$((SECONDS + 5))
+  until "$@"; do
+    [ "$SECONDS" -lt "$deadline" ] || return 1
+    sleep 0.2
+    shoot
+  done
+}
+pixel_is() { local got; got=$(pixel "$1" "$2"); [ "${got^^}" = "${3^^}" ]; }
+pixel_is_not() { ! pixel_is "$@"; }
+colour_in() {  # x y w h RRGGBB
+  convert "$SHOT" -crop "$3x$4+$((ORIGIN_X + $1))+$((ORIGIN_Y + $2))" +repage -depth 8 -format %c histogram:info: |
+    grep -qi "#$5"
+}
 expect_pixel() {  # x y RRGGBB what
-  local got
-  got=$(pixel "$1" "$2")
-  [ "${got^^}" = "${3^^}" ] || fail "$4: pixel ($1,$2) is $got, expected $3"
+  settles pixel_is "$1" "$2" "$3" || fail "$4: pixel ($1,$2) is $(pixel "$1" "$2"), expected $3"
 }
 expect_not_pixel() {
-  local got
-  got=$(pixel "$1" "$2")
-  [ "${got^^}" != "${3^^}" ] || fail "$4: pixel ($1,$2) is $got"
+  settles pixel_is_not "$1" "$2" "$3" || fail "$4: pixel ($1,$2) is $(pixel "$1" "$2")"
 }
-# Whether the colour occurs in the client rectangle x y w h of the last screenshot.
+# Whether the colour occurs in the client rectangle x y w h of the screen.
 expect_colour_in() {  # x y w h RRGGBB what
-  convert "$SHOT" -crop "$3x$4+$((ORIGIN_X + $1))+$((ORIGIN_Y + $2))" +repage -depth 8 -format %c histogram:info: |
-    grep -qi "#$5" || fail "$6: no #$5 in ($1,$2) $3x$4"
+  settles colour_in "$@" || fail "$6: no #$5 in ($1,$2) $3x$4"
 }
 
 # Slot-file fields.
