@@ -6,7 +6,7 @@
 #include <new>
 #include <stdexcept>
 
-#include "platform/errors.h"
+#include "common/errors.h"
 
 namespace vor {
 
@@ -35,11 +35,6 @@ std::string ErrorMessageOf(const std::exception& error) {
   if (dynamic_cast<const std::bad_alloc*>(&error) != nullptr) return "メモリが不足しています";
   const std::string detail = error.what();
   return "予期しないエラーが発生しました" + (detail.empty() ? std::string() : " (" + detail + ")");
-}
-
-const std::exception& UnknownError() {
-  static const std::runtime_error unknown("");
-  return unknown;
 }
 
 void ShowErrorReport(const std::exception& error) {

@@ -19,8 +19,6 @@ std::string ErrorReportText(std::string_view messageUtf8);
 // anything else (memory running out, a fault of a library) gets a sentence a reader
 // can make sense of.
 std::string ErrorMessageOf(const std::exception& error);
-// The stand-in for an error that is not even a std::exception.
-const std::exception& UnknownError();
 
 // A modal box: error icon, OK, captioned with the application title.
 void ShowErrorReport(const std::exception& error);

@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "app/window_zoom.h"
-#include "engine/key_bindings.h"
+#include "frontend/key_bindings.h"
 
 namespace vor {
 

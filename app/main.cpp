@@ -8,9 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/desktop_devices.h"
 #include "app/command_line.h"
 #include "app/error_report.h"
-#include "app/main_loop.h"
+#include "frontend/main_loop.h"
 #include "app/qt_application.h"
 #include "app/story_opening.h"
 #include "app/main_window.h"
@@ -43,6 +44,7 @@ std::optional<int> AnswerWithoutWindow(const vor::CommandLine& command) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  vor::platform::InstallDesktopDevices();
   const vor::CommandLine command = vor::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   if (const std::optional<int> status = AnswerWithoutWindow(command)) return *status;
 

@@ -6,15 +6,15 @@
 
 #include "app/error_report.h"
 #include "app/key_input.h"
-#include "app/main_loop.h"
-#include "app/window_definition.h"
+#include "frontend/main_loop.h"
+#include "frontend/window_definition.h"
 #include "app/window_zoom.h"
 #include "engine/application.h"
-#include "platform/errors.h"
+#include "common/errors.h"
 #include "engine/story_engine.h"
 #include "media/music.h"
 #include "media/sound_effects.h"
-#include "platform/code_page.h"
+#include "common/code_page.h"
 
 namespace vor {
 
@@ -39,7 +39,7 @@ QFont DefinitionFont(int pixelHeight, bool bold) {
 namespace {
 
 std::string SjisCaption(std::string_view utf8) {
-  return platform::Utf8ToSjis(utf8).value_or(std::string(utf8));
+  return Utf8ToSjis(utf8).value_or(std::string(utf8));
 }
 
 WidgetControl* CreateControl(ControlKind kind, QWidget* parent, QWidget*& widget) {

@@ -4,7 +4,7 @@
 
 #include <QTimer>
 
-#include "app/main_loop.h"
+#include "frontend/main_loop.h"
 #include "engine/application.h"
 
 namespace vor {

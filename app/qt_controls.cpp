@@ -9,8 +9,8 @@
 #include "app/label_text.h"
 #include "app/trace.h"
 #include "app/window_zoom.h"
-#include "platform/code_page.h"
-#include "platform/errors.h"
+#include "common/code_page.h"
+#include "common/errors.h"
 
 namespace vor {
 
@@ -27,7 +27,7 @@ void ScaleToZoom(QPainter& painter) {
 
 void WidgetControl::SetCaption(const std::string& bytes) {
   caption_ = bytes;
-  display_ = QString::fromStdString(platform::SjisToUtf8(bytes));
+  display_ = QString::fromStdString(SjisToUtf8(bytes));
   ShowCaption();
 }
 

@@ -6,7 +6,7 @@
 #include <QSettings>
 
 #include "engine/application.h"
-#include "platform/errors.h"
+#include "common/errors.h"
 #include "platform/story_folder.h"
 
 namespace vor {

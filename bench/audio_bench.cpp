@@ -14,13 +14,15 @@
 #include <string>
 
 #include "platform/audio_device.h"
-#include "platform/mci.h"
-#include "platform/midi_sequencer.h"
+#include "platform/desktop_devices.h"
+#include "media/music_commands.h"
+#include "media/midi_sequencer.h"
 #include "platform/midi_synth.h"
-#include "platform/smf.h"
+#include "media/smf.h"
 
 namespace {
 
+using namespace vor;
 using namespace vor::platform;
 using Clock = std::chrono::steady_clock;
 
@@ -46,6 +48,7 @@ void BM_OpenAndStartWithSoundFontLoaded(benchmark::State& state) {
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   const std::string open = "open " + SongPath("Avgvst_KunioShuffle.mid") + " alias Midi1";
   const auto first = Clock::now();
+  vor::platform::InstallDesktopDevices();
   mciSendStringA(open.c_str(), nullptr, 0, nullptr);  // loads the SoundFont, once per run
   state.counters["first_open_ms"] = Millis(Clock::now() - first);
   mciSendStringA("close Midi1", nullptr, 0, nullptr);

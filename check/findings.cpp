@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/code_page.h"
+#include "common/code_page.h"
 
 namespace vor::check {
 
@@ -59,7 +59,7 @@ std::string FormatFindingJson(std::string_view fileName, const Finding& finding)
          ", \"message\": " + JsonString(finding.message) + "}";
 }
 
-std::string Quoted(std::string_view sjis) { return "\"" + platform::SjisToUtf8(sjis) + "\""; }
+std::string Quoted(std::string_view sjis) { return "\"" + SjisToUtf8(sjis) + "\""; }
 
 std::string Count(std::size_t n) {
   std::string digits = std::to_string(n);

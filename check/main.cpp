@@ -6,13 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/desktop_devices.h"
 #include "check/slot_dump.h"
 #include "check/story_checker.h"
 #include "check/story_graph.h"
 #include "check/story_model.h"
 #include "engine/story_engine.h"
-#include "platform/file_io.h"
-#include "platform/file_names.h"
+#include "common/file_size_limits.h"
+#include "common/file_system.h"
+#include "common/file_names.h"
 
 namespace {
 
@@ -89,12 +91,12 @@ int PrintGraph(const Options& options) {
 
 int DumpSaveFile(const Options& options, const std::string& path, const std::string& shownName) {
   std::string bytes;
-  if (const int code = vor::platform::ReadWholeFile(path, bytes)) {
+  if (const int code = vor::ReadWholeFile(path, bytes, vor::kMaxSlotFileBytes)) {
     std::cout << shownName << ": error: cannot read the file (I/O code " << code << ")\n";
     return kUnreadable;
   }
   std::optional<std::int32_t> lineCount;
-  if (vor::platform::FileExists(vor::kScriptFileName)) {
+  if (vor::FileExists(vor::kScriptFileName)) {
     const vor::check::LoadedStory loaded = vor::check::LoadStory();
     if (loaded.outcome == vor::check::LoadOutcome::Loaded) lineCount = loaded.story->LineCount();
   }
@@ -107,6 +109,7 @@ int DumpSaveFile(const Options& options, const std::string& path, const std::str
 }  // namespace
 
 int main(int argc, char** argv) {
+  vor::platform::InstallDesktopDevices();
   Options options;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];

@@ -11,11 +11,12 @@
 #include "engine/picture_view.h"
 #include "engine/plain_controls.h"
 #include "media/picture_files.h"
-#include "platform/code_page.h"
-#include "platform/errors.h"
-#include "platform/file_io.h"
-#include "platform/file_names.h"
-#include "platform/smf.h"
+#include "common/code_page.h"
+#include "common/errors.h"
+#include "common/file_size_limits.h"
+#include "common/file_system.h"
+#include "common/file_names.h"
+#include "media/smf.h"
 #include "platform/sound_probe.h"
 
 namespace vor::check {
@@ -66,7 +67,7 @@ std::optional<std::string> PictureProblem(const std::string& path, const std::st
   } catch (const Error& error) {
     std::string problem = error.what();
     std::string bytes;
-    if (platform::ReadWholeFile(platform::ResolveFileName(path), bytes) == 0)
+    if (ReadWholeFile(ResolveFileName(path), bytes, kMaxPictureFileBytes) == 0)
       if (const auto reason = PictureRejectionReason(bytes, PictureExtension(path))) problem += " (" + *reason + ")";
     return problem;
   } catch (const std::bad_alloc&) {
@@ -80,9 +81,9 @@ std::optional<std::string> PictureProblem(const std::string& path, const std::st
 
 std::optional<std::string> MusicProblem(const std::string& path) {
   std::string bytes;
-  if (const int code = platform::ReadWholeFile(platform::ResolveFileName(path), bytes))
+  if (const int code = ReadWholeFile(ResolveFileName(path), bytes, kMaxMidiFileBytes))
     return InOutError::MessageFor(code);
-  if (!platform::ParseStandardMidiFile(bytes)) return "not a Standard MIDI File";
+  if (!ParseStandardMidiFile(bytes)) return "not a Standard MIDI File";
   return std::nullopt;
 }
 
@@ -99,7 +100,7 @@ class DatFolder {
  public:
   std::string LikelyMeant(const std::string& path) {
     if (!names_) Read();
-    const std::string written = platform::SjisToUtf8(path.substr(4));
+    const std::string written = SjisToUtf8(path.substr(4));
     const auto found = names_->find(FoldCaseAndWidth(written));
     if (found == names_->end()) return "";
     return "; did you mean \"dat\\" + found->second + "\"? file names tell " +
@@ -110,7 +111,7 @@ class DatFolder {
   void Read() {
     names_.emplace();
     std::error_code error;
-    for (std::filesystem::directory_iterator it(platform::ResolveFileName("dat"), error), end; !error && it != end;
+    for (std::filesystem::directory_iterator it(ResolveFileName("dat"), error), end; !error && it != end;
          it.increment(error)) {
       const std::string name = DiskNameAsUtf8(it->path().filename().string());
       names_->emplace(FoldCaseAndWidth(name), name);
@@ -124,25 +125,25 @@ MediaVerdict Examine(CommandWord command, const std::string& argument, DatFolder
   MediaVerdict verdict;
   const std::string path = "dat\\" + argument;
   const std::string what = std::string(KindName(command)) + " " + Quoted(path);
-  switch (platform::HowFound(path)) {
-    case platform::NameMatch::Missing:
+  switch (HowFound(path)) {
+    case NameMatch::Missing:
       verdict.found = Finding{0, Severity::Error,
                               what + " does not exist" + folder.LikelyMeant(path) + " (the player goes on silently without it)",
                               "missing-file"};
       return verdict;
-    case platform::NameMatch::Utf8Form:
+    case NameMatch::Utf8Form:
       verdict.found = Finding{0, Severity::Warning,
-                              what + " is found only under its UTF-8 name \"" + platform::ResolveFileName(path) +
+                              what + " is found only under its UTF-8 name \"" + ResolveFileName(path) +
                                   "\"; v_or falls back to that name, but the story asks for its Shift-JIS name: rename the file",
                               "file-name-utf8"};
       break;
-    case platform::NameMatch::CaseFolded:
+    case NameMatch::CaseFolded:
       verdict.found = Finding{0, Severity::Warning,
-                              what + " is found only as \"" + platform::ResolveFileName(path) +
+                              what + " is found only as \"" + ResolveFileName(path) +
                                   "\", ignoring letter case",
                               "file-name-case"};
       break;
-    case platform::NameMatch::Exact:
+    case NameMatch::Exact:
       break;
   }
   std::optional<std::string> problem;

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "platform/code_page.h"
+#include "common/code_page.h"
 
 namespace vor::check {
 namespace {
@@ -71,6 +71,6 @@ const char* HowNamesDiffer(std::string_view utf8a, std::string_view utf8b) {
   return Fold(utf8a, false, true) == Fold(utf8b, false, true) ? "letter case" : "full-width and half-width characters";
 }
 
-std::string DiskNameAsUtf8(const std::string& name) { return IsUtf8(name) ? name : platform::SjisToUtf8(name); }
+std::string DiskNameAsUtf8(const std::string& name) { return IsUtf8(name) ? name : SjisToUtf8(name); }
 
 }  // namespace vor::check

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "engine/save_record.h"
-#include "platform/code_page.h"
+#include "common/code_page.h"
 
 namespace vor::check {
 namespace {
@@ -14,7 +14,7 @@ constexpr std::int32_t kPageLines = 4;
 // Story text as UTF-8 in quotes, line breaks and other control bytes escaped.
 std::string Shown(std::string_view sjis) {
   std::string out = "\"";
-  for (const char c : platform::SjisToUtf8(sjis)) {
+  for (const char c : SjisToUtf8(sjis)) {
     const unsigned char byte = static_cast<unsigned char>(c);
     if (c == '\r') out += "\\r";
     else if (c == '\n') out += "\\n";

@@ -10,8 +10,8 @@
 #include "check/window_metrics.h"
 #include "engine/engine_state.h"
 #include "engine/story_engine.h"
-#include "platform/code_page.h"
-#include "platform/errors.h"
+#include "common/code_page.h"
+#include "common/errors.h"
 
 namespace vor::check {
 namespace {
@@ -53,7 +53,7 @@ void CheckLoadLimits(const std::vector<std::string>& fileLines, Findings& findin
 
 void CheckCodePage(const std::vector<std::string>& fileLines, Findings& findings) {
   for (std::size_t i = 0; i < fileLines.size(); ++i)
-    if (!platform::SjisToUtf8Strict(fileLines[i]))
+    if (!SjisToUtf8Strict(fileLines[i]))
       findings.Warning(static_cast<int>(i) + 1, "not-shift-jis",
                        "bytes that are not valid Shift-JIS; the player shows them garbled");
 }
@@ -138,7 +138,7 @@ const char* const kAmpersandAdvice =
 void CheckTextLook(const std::string& text, int at, Findings& findings) {
   const ShownText shown = AsShown(text);
   if (shown.loneAmpersand) findings.Warning(at, "ampersand", "\"&\" in text: " + std::string(kAmpersandAdvice));
-  const std::optional<int> width = TextWidth(platform::SjisToUtf8(shown.sjis), window::kMessageFont);
+  const std::optional<int> width = TextWidth(SjisToUtf8(shown.sjis), window::kMessageFont);
   if (width && *width > window::kMessageWidth)
     findings.Warning(at, "text-too-wide",
                      "the line is " + std::to_string(*width) + " pixels wide and the text area shows " +
@@ -151,7 +151,7 @@ void CheckCaptionLook(const Choice& choice, std::size_t menuSize, Findings& find
   if (shown.loneAmpersand) findings.Warning(at, "ampersand", "\"&\" in a caption: " + std::string(kAmpersandAdvice));
   const bool oneColumn = menuSize <= static_cast<std::size_t>(window::kChoicesInOneColumn);
   const int room = oneColumn ? window::kWideChoiceWidth : window::kNarrowChoiceWidth;
-  const std::optional<int> width = TextWidth(platform::SjisToUtf8(shown.sjis), window::kChoiceFont);
+  const std::optional<int> width = TextWidth(SjisToUtf8(shown.sjis), window::kChoiceFont);
   if (width && *width > room)
     findings.Warning(at, "caption-too-wide",
                      "the caption is " + std::to_string(*width) + " pixels wide and a choice of " +
@@ -175,7 +175,7 @@ void CheckLine(const Story& story, std::int32_t entry, Findings& findings) {
       findings.Warning(at, "goto-without-label", "\"#Goto\" without a label does nothing");
     else
       findings.Warning(at, "goto-without-at", "\"#Goto\" " + Quoted(line.argument) + " without \"@\" does nothing (a label is \"@" +
-                               platform::SjisToUtf8(line.argument) + "\")");
+                               SjisToUtf8(line.argument) + "\")");
   }
 }
 
@@ -210,10 +210,10 @@ class LabelSuggestions {
  public:
   explicit LabelSuggestions(const Story& story) {
     for (const auto& [label, entries] : story.LabelDefinitions())
-      folded_.emplace(FoldCaseAndWidth(platform::SjisToUtf8(label)), platform::SjisToUtf8(label));
+      folded_.emplace(FoldCaseAndWidth(SjisToUtf8(label)), SjisToUtf8(label));
   }
   std::string For(const std::string& missing) const {
-    const std::string utf8 = platform::SjisToUtf8(missing);
+    const std::string utf8 = SjisToUtf8(missing);
     const auto found = folded_.find(FoldCaseAndWidth(utf8));
     if (found == folded_.end()) return "";
     const std::string how = HowNamesDiffer(found->second, utf8);

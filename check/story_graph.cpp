@@ -2,14 +2,14 @@
 
 #include "check/story_flow.h"
 #include "engine/story_engine.h"
-#include "platform/code_page.h"
+#include "common/code_page.h"
 
 namespace vor::check {
 namespace {
 
 std::string DotString(std::string_view sjis) {
   std::string out = "\"";
-  for (const char c : platform::SjisToUtf8(sjis)) {
+  for (const char c : SjisToUtf8(sjis)) {
     if (c == '"' || c == '\\') out += '\\';
     out += c;
   }

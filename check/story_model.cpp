@@ -5,11 +5,11 @@
 #include <iterator>
 
 #include "engine/application.h"
-#include "platform/errors.h"
+#include "common/errors.h"
 #include "engine/plain_controls.h"
 #include "engine/script_encoding.h"
 #include "engine/story_engine.h"
-#include "platform/file_names.h"
+#include "common/file_names.h"
 
 namespace vor::check {
 namespace {
@@ -195,7 +195,7 @@ LoadedStory LoadStory() {
     loaded.problem = std::string("the story cannot be read (") + error.what() + ")";
     return loaded;
   }
-  loaded.path = platform::ResolveFileName(kScriptFileName);
+  loaded.path = ResolveFileName(kScriptFileName);
   // The lines are looked at in the bytes the loader works on: Shift-JIS.
   try {
     ScriptBytes script = ReadScriptFile(kScriptFileName);

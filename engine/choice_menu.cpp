@@ -1,6 +1,6 @@
 // The choice menu: runs of "caption@label" lines become up to eight captions over the
 // text area; the one under the pointer is shown inverted; a click jumps to its label.
-#include "platform/errors.h"
+#include "common/errors.h"
 #include "engine/line_rules.h"
 #include "engine/story_engine.h"
 

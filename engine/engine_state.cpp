@@ -2,7 +2,7 @@
 // reset to the idle state.
 #include "engine/engine_state.h"
 
-#include "platform/errors.h"
+#include "common/errors.h"
 #include "engine/story_engine.h"
 
 namespace vor {

@@ -1,7 +1,7 @@
 // The interpreter: one script line per step, the commands, the label search and the
 // four-line message page.
 #include "engine/application.h"
-#include "platform/errors.h"
+#include "common/errors.h"
 #include "engine/line_rules.h"
 #include "engine/story_engine.h"
 #include "engine/picture_view.h"

@@ -1,6 +1,6 @@
 #include "engine/line_rules.h"
 
-#include "platform/errors.h"
+#include "common/errors.h"
 #include "engine/story_engine.h"
 
 namespace vor {

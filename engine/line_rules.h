@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/shift_jis_text.h"
+#include "common/shift_jis_text.h"
 
 namespace vor {
 

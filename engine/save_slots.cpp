@@ -1,12 +1,12 @@
 // The data menu and the three save slots.
-#include "platform/errors.h"
+#include "common/errors.h"
 #include "engine/save_record.h"
 #include "engine/story_engine.h"
 #include "engine/picture_view.h"
 #include "media/music.h"
 #include "media/sound_effects.h"
-#include "platform/file_io.h"
-#include "platform/file_names.h"
+#include "common/file_system.h"
+#include "common/file_names.h"
 
 namespace vor {
 namespace {
@@ -64,7 +64,7 @@ void OpenDataMenu() {
   Engine.DataMenuPage->SetVisible(true);
   Engine.PlayPage->SetVisible(false);
   for (std::int32_t slot = 0; slot < kSlotCount; ++slot)
-    Engine.LoadButtons[static_cast<std::size_t>(slot)]->SetVisible(platform::FileExists(SlotFileName(slot)));
+    Engine.LoadButtons[static_cast<std::size_t>(slot)]->SetVisible(FileExists(SlotFileName(slot)));
 }
 
 void CloseDataMenu() {
@@ -75,14 +75,14 @@ void CloseDataMenu() {
 void SaveToSlot(std::int32_t slot) {
   const std::string bytes = RecordFromEngine().Encode();
   // The new record replaces the slot only once it is whole on the disk.
-  if (const int code = platform::ReplaceFile(platform::ResolveFileName(SlotFileName(slot)), bytes))
+  if (const int code = ReplaceFile(ResolveFileName(SlotFileName(slot)), bytes))
     throw InOutError(code);
   CloseDataMenu();
 }
 
 void LoadFromSlot(std::int32_t slot) {
   std::string bytes;
-  if (const int code = platform::ReadRecord(platform::ResolveFileName(SlotFileName(slot)), SaveRecord::kSize, bytes))
+  if (const int code = ReadRecord(ResolveFileName(SlotFileName(slot)), SaveRecord::kSize, bytes))
     throw InOutError(code);
   const SaveRecord record = SaveRecord::Decode(bytes);
   CheckRecordFitsScript(record);

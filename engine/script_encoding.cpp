@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <optional>
 
-#include "platform/code_page.h"
-#include "platform/file_io.h"
-#include "platform/file_names.h"
+#include "common/code_page.h"
+#include "common/file_size_limits.h"
+#include "common/file_system.h"
+#include "common/file_names.h"
 
 namespace vor {
 namespace {
@@ -22,7 +23,7 @@ std::string FirstInexpressibleCharacter(std::string_view utf8Line) {
     std::size_t length = 1;
     while (i + length < utf8Line.size() && (static_cast<unsigned char>(utf8Line[i + length]) & 0xC0) == 0x80) ++length;
     const std::string_view character = utf8Line.substr(i, length);
-    if (!platform::Utf8ToSjis(character)) return platform::IsWellFormedUtf8(character) ? std::string(character) : "";
+    if (!Utf8ToSjis(character)) return IsWellFormedUtf8(character) ? std::string(character) : "";
     i += length;
   }
   return {};
@@ -35,7 +36,7 @@ std::string FirstInexpressibleCharacter(std::string_view utf8Line) {
     std::size_t end = utf8.find('\n', begin);
     if (end == std::string_view::npos) end = utf8.size();
     const std::string_view text = utf8.substr(begin, end - begin);
-    if (!platform::Utf8ToSjis(text)) throw ScriptEncodingError(line, FirstInexpressibleCharacter(text));
+    if (!Utf8ToSjis(text)) throw ScriptEncodingError(line, FirstInexpressibleCharacter(text));
     begin = end + 1;
   }
   throw ScriptEncodingError(line - 1, "");
@@ -50,7 +51,7 @@ ScriptEncodingError::ScriptEncodingError(int line, const std::string& characterU
 
 ScriptEncoding DetectScriptEncoding(std::string_view fileBytes) {
   if (fileBytes.starts_with(kByteOrderMark)) return ScriptEncoding::Utf8WithByteOrderMark;
-  if (HasNonAscii(fileBytes) && platform::IsWellFormedUtf8(fileBytes)) return ScriptEncoding::Utf8;
+  if (HasNonAscii(fileBytes) && IsWellFormedUtf8(fileBytes)) return ScriptEncoding::Utf8;
   return ScriptEncoding::ShiftJis;
 }
 
@@ -59,14 +60,14 @@ ScriptBytes ScriptAsShiftJis(std::string fileBytes) {
   if (encoding == ScriptEncoding::ShiftJis) return {std::move(fileBytes), encoding};
   std::string_view utf8 = fileBytes;
   if (encoding == ScriptEncoding::Utf8WithByteOrderMark) utf8.remove_prefix(kByteOrderMark.size());
-  std::optional<std::string> shiftJis = platform::Utf8ToSjis(utf8);
+  std::optional<std::string> shiftJis = Utf8ToSjis(utf8);
   if (!shiftJis) RaiseForFirstBadLine(utf8);
   return {std::move(*shiftJis), encoding};
 }
 
 ScriptBytes ReadScriptFile(const std::string& fileName) {
   std::string data;
-  if (const int code = platform::ReadWholeFile(platform::ResolveFileName(fileName), data)) throw InOutError(code);
+  if (const int code = ReadWholeFile(ResolveFileName(fileName), data, kMaxScriptFileBytes)) throw InOutError(code);
   return ScriptAsShiftJis(std::move(data));
 }
 

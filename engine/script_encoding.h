@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/errors.h"
+#include "common/errors.h"
 
 namespace vor {
 

@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "engine/application.h"
-#include "platform/errors.h"
+#include "common/errors.h"
 #include "engine/line_rules.h"
 #include "engine/script_encoding.h"
 #include "engine/story_engine.h"
-#include "platform/file_names.h"
+#include "common/file_names.h"
 
 namespace vor {
 namespace {
@@ -18,7 +18,7 @@ bool IsTrimmed(char c) { return static_cast<unsigned char>(c) <= 0x20; }
 }  // namespace
 
 bool LoadScript(const std::string& fileName) {
-  if (!platform::FileExists(fileName)) {
+  if (!FileExists(fileName)) {
     App().ShowMessage("『dat\\1.txt』が見つかりません。終了します。", "ZQ");
     App().Terminate();
     return false;

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/engine_state.h"
-#include "platform/shift_jis_text.h"
+#include "common/shift_jis_text.h"
 
 namespace vor {
 

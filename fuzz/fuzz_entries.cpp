@@ -11,7 +11,7 @@
 
 #include "check/slot_dump.h"
 #include "engine/application.h"
-#include "platform/errors.h"
+#include "common/errors.h"
 #include "engine/line_rules.h"
 #include "engine/plain_controls.h"
 #include "engine/story_engine.h"
@@ -21,10 +21,10 @@
 #include "media/jpeg_decoder.h"
 #include "media/metafile_decoder.h"
 #include "media/picture_files.h"
-#include "platform/code_page.h"
-#include "platform/file_names.h"
-#include "platform/midi_sequencer.h"
-#include "platform/smf.h"
+#include "common/code_page.h"
+#include "common/file_names.h"
+#include "media/midi_sequencer.h"
+#include "media/smf.h"
 
 namespace vor::fuzz {
 namespace {
@@ -163,10 +163,10 @@ void Jpeg(Input bytes) {
 }
 
 void Midi(Input bytes) {
-  const std::optional<platform::MidiPiece> piece = platform::ParseStandardMidiFile(AsText(bytes));
+  const std::optional<MidiPiece> piece = ParseStandardMidiFile(AsText(bytes));
   if (!piece) return;
-  platform::MidiSequencer sequencer(nullptr, 44100);
-  sequencer.Load(std::make_shared<const platform::MidiPiece>(*piece));
+  MidiSequencer sequencer(nullptr, 44100);
+  sequencer.Load(std::make_shared<const MidiPiece>(*piece));
   sequencer.Play();
   std::array<float, 2 * 512> buffer;
   sequencer.Render(buffer.data(), 512);
@@ -230,13 +230,13 @@ void Slot(Input bytes) {
 void Names(Input bytes) {
   Workspace::Get();
   const std::string name(AsText(bytes));
-  platform::ResolveFileName(name);
-  platform::FileExists(name);
-  platform::HowFound(name);
+  ResolveFileName(name);
+  FileExists(name);
+  HowFound(name);
   PictureExtension(name);
-  platform::SjisToUtf8(name);
-  platform::SjisToUtf8Strict(name);
-  platform::Utf8ToSjis(name);
+  SjisToUtf8(name);
+  SjisToUtf8Strict(name);
+  Utf8ToSjis(name);
 }
 
 void SlotDumpEntry(Input bytes) {

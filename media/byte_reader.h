@@ -8,7 +8,7 @@
 #include <span>
 #include <string>
 
-#include "platform/errors.h"
+#include "common/errors.h"
 
 namespace vor {
 

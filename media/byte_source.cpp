@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/errors.h"
+#include "common/errors.h"
 
 namespace vor {
 namespace {

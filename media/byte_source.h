@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "media/byte_reader.h"
-#include "platform/file_io.h"
+#include "common/file_system.h"
 
 namespace vor {
 
@@ -40,7 +40,7 @@ class FileSource final : public ByteSource {
   void Close();
 
  private:
-  platform::FileReader file_;
+  FileReader file_;
 };
 
 // Reads a source front to back through a small buffer.

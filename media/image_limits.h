@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/errors.h"
+#include "common/errors.h"
 #include "media/picture.h"
 
 namespace vor {

@@ -10,7 +10,7 @@
 #include <jerror.h>
 // clang-format on
 
-#include "platform/errors.h"
+#include "common/errors.h"
 #include "media/image_limits.h"
 #include "media/picture_messages.h"
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "platform/errors.h"
+#include "common/errors.h"
 #include "media/image_limits.h"
 #include "media/picture_messages.h"
 

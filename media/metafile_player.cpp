@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/errors.h"
+#include "common/errors.h"
 #include "media/picture_messages.h"
 
 namespace vor {

@@ -2,8 +2,7 @@
 
 #include <cstring>
 
-#include "platform/mci.h"
-#include "platform/music_player.h"
+#include "media/music_commands.h"
 
 namespace vor {
 
@@ -12,7 +11,7 @@ std::uint8_t MidiLoop = 0;
 std::uint8_t MidiPlaying = 0;
 
 std::int32_t MidiCommand(const std::string& command) {
-  return static_cast<std::int32_t>(platform::mciSendStringA(command.c_str(), nullptr, 0, nullptr));
+  return static_cast<std::int32_t>(mciSendStringA(command.c_str(), nullptr, 0, nullptr));
 }
 
 // The results are not examined: a file that does not open gives silence, and the poll
@@ -24,8 +23,7 @@ void MidiPlay(const std::string& path, bool loop) {
   MidiFileName = path;
   MidiLoop = loop ? 1 : 0;
   MidiCommand("open " + MidiFileName + " alias Midi1");
-  platform::MusicSetLooping(MidiLoop == 1);
-  MidiCommand("play Midi1 notify");
+  MidiCommand(MidiLoop == 1 ? "play Midi1 notify repeat" : "play Midi1 notify");
   MidiPlaying = 1;
 }
 
@@ -37,7 +35,7 @@ void MidiClose() {
 void MidiPoll() {
   if (MidiPlaying != 1) return;
   char reply[32] = {};
-  platform::mciSendStringA("status Midi1 mode", reply, 31, nullptr);
+  mciSendStringA("status Midi1 mode", reply, 31, nullptr);
   if (std::strncmp(reply, "stopped", 7) != 0) return;
   if (MidiLoop == 1) {
     MidiCommand("play Midi1 from 0");

@@ -3,17 +3,17 @@
 #include <optional>
 #include <vector>
 
-#include "platform/errors.h"
-#include "platform/shift_jis_text.h"
+#include "common/errors.h"
+#include "common/shift_jis_text.h"
 #include "media/bmp_decoder.h"
 #include "media/byte_source.h"
 #include "media/icon_decoder.h"
 #include "media/jpeg_decoder.h"
 #include "media/metafile_decoder.h"
 #include "media/picture_messages.h"
-#include "platform/code_page.h"
-#include "platform/file_io.h"
-#include "platform/file_names.h"
+#include "common/code_page.h"
+#include "common/file_system.h"
+#include "common/file_names.h"
 
 namespace vor {
 namespace {
@@ -47,13 +47,13 @@ std::optional<PictureFormat> FindFormat(const std::string& extension) {
 
 std::string UnknownExtensionMessage(const std::string& extension) {
   std::string message = messages::kUnknownExtension;
-  message.replace(message.find("%s"), 2, platform::SjisToUtf8(extension));
+  message.replace(message.find("%s"), 2, SjisToUtf8(extension));
   return message;
 }
 
 // Read in one piece of the file's size, so that a large file is held once, not twice.
 std::vector<std::uint8_t> ReadPictureBytes(const std::string& path) {
-  FileSource file(platform::ResolveFileName(path));
+  FileSource file(ResolveFileName(path));
   std::vector<std::uint8_t> data(static_cast<std::size_t>(file.Size()));
   file.Read(0, data.size(), data.data());
   file.Close();
@@ -62,7 +62,7 @@ std::vector<std::uint8_t> ReadPictureBytes(const std::string& path) {
 
 // A bitmap is read in pieces from the file: a large one is never held whole.
 PicturePart ReadBitmapPart(const std::string& path, const std::optional<ShowArea>& area) {
-  FileSource file(platform::ResolveFileName(path));
+  FileSource file(ResolveFileName(path));
   PicturePart part = DecodeBmpPart(file, area);
   file.Close();
   return part;
@@ -98,7 +98,7 @@ std::string PictureExtension(const std::string& path) {
 }
 
 std::shared_ptr<Picture> LoadPicture(const std::string& path, const std::optional<ShowArea>& area) {
-  if (!platform::FileExists(path)) return nullptr;
+  if (!FileExists(path)) return nullptr;
   const std::string extension = PictureExtension(path);
   const std::optional<PictureFormat> format = FindFormat(extension);
   if (!format) throw PictureError(UnknownExtensionMessage(extension));

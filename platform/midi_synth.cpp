@@ -8,7 +8,7 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/peak_limiter.h"
+#include "media/peak_limiter.h"
 
 namespace vor::platform {
 namespace {

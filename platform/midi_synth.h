@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/midi_sequencer.h"
-#include "platform/smf.h"
+#include "media/midi_sequencer.h"
+#include "media/smf.h"
 
 namespace vor::platform {
 

@@ -4,40 +4,34 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
-#include <chrono>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <vector>
 
 #include "platform/audio_device.h"
-#include "platform/file_io.h"
-#include "platform/midi_sequencer.h"
+#include "common/file_size_limits.h"
+#include "common/file_system.h"
+#include "media/midi_sequencer.h"
 #include "platform/midi_synth.h"
 
 namespace vor::platform {
 namespace {
 
-constexpr int kMciFileNotFound = 275;
-constexpr int kMciInvalidFile = 296;
 constexpr int kScratchFrames = 512;
-
-using Clock = std::chrono::steady_clock;
 
 // Shared between the user-interface thread and the audio callback; `mutex` guards all
 // of it. The callback never calls into SDL while holding it, so the device's own lock
 // and this one are never taken in opposite orders.
-struct Music {
+struct SynthState {
   std::mutex mutex;
   std::unique_ptr<MidiSynth> synth;  // one per run: loading the SoundFont is slow
   std::unique_ptr<MidiSequencer> sequencer;
   bool onDevice = false;
   bool hooked = false;
-  Clock::time_point clockStart;
-  std::uint64_t clockFrames = 0;
   std::vector<float> scratch = std::vector<float>(2 * kScratchFrames);
 };
-Music g_music;
+SynthState g_music;
 
 std::int16_t ToSample(float value) {
   return static_cast<std::int16_t>(std::clamp(value, -1.0f, 1.0f) * 32767.0f);
@@ -59,17 +53,6 @@ void MixMusic(void*, Uint8* stream, int length) {
   }
 }
 
-// Without a device nobody pulls samples, so the piece moves on by the time that passed.
-void CatchUpWithClock() {
-  if (g_music.onDevice || !g_music.sequencer) return;
-  const auto elapsed = std::chrono::duration<double>(Clock::now() - g_music.clockStart).count();
-  const auto due = static_cast<std::uint64_t>(elapsed * AudioSampleRate());
-  if (due > g_music.clockFrames) {
-    g_music.sequencer->Advance(due - g_music.clockFrames);
-    g_music.clockFrames = due;
-  }
-}
-
 // Runs on the user-interface thread before the lock is taken: making the synthesiser
 // loads the SoundFont, and hooking into the mixer takes the device's lock.
 bool PrepareDevice() {
@@ -88,51 +71,69 @@ bool PrepareDevice() {
   return true;
 }
 
+// Routes to the synthesiser on the device, or to a timekeeper when there is none.
+class SynthMusic : public MusicDevice {
+ public:
+  int Open(const std::string& path) override {
+    if (!PrepareDevice()) {
+      Silence();
+      if (!timekeeper_) timekeeper_ = MakeTimekeepingMusic(AudioSampleRate());
+      return timekeeper_->Open(path);
+    }
+    timekeeper_.reset();
+    std::string bytes;
+    if (ReadWholeFile(path, bytes, kMaxMidiFileBytes) != 0) return kMusicFileNotFound;
+    std::optional<MidiPiece> piece = ParseStandardMidiFile(bytes);
+    if (!piece) return kMusicInvalidFile;
+    auto shared = std::make_shared<const MidiPiece>(std::move(*piece));
+    std::lock_guard lock(g_music.mutex);
+    g_music.onDevice = true;
+    g_music.sequencer->Load(std::move(shared));
+    return 0;
+  }
+
+  void Play(bool fromStart) override {
+    if (timekeeper_) return timekeeper_->Play(fromStart);
+    std::lock_guard lock(g_music.mutex);
+    if (!g_music.sequencer) return;
+    if (fromStart) {
+      g_music.sequencer->PlayFromStart();
+    } else {
+      g_music.sequencer->Play();
+    }
+  }
+
+  void SetLooping(bool looping) override {
+    if (timekeeper_) return timekeeper_->SetLooping(looping);
+    std::lock_guard lock(g_music.mutex);
+    if (g_music.sequencer) g_music.sequencer->SetLooping(looping);
+  }
+
+  bool Sounding() override {
+    if (timekeeper_) return timekeeper_->Sounding();
+    std::lock_guard lock(g_music.mutex);
+    return g_music.sequencer && g_music.sequencer->Playing();
+  }
+
+  void Close() override {
+    if (timekeeper_) timekeeper_->Close();
+    Silence();
+  }
+
+ private:
+  static void Silence() {
+    std::lock_guard lock(g_music.mutex);
+    if (g_music.sequencer) g_music.sequencer->Unload();
+  }
+
+  std::unique_ptr<MusicDevice> timekeeper_;
+};
+
 }  // namespace
 
-int MusicOpen(const std::string& path) {
-  std::string bytes;
-  if (ReadWholeFile(path, bytes) != 0) return kMciFileNotFound;
-  std::optional<MidiPiece> piece = ParseStandardMidiFile(bytes);
-  if (!piece) return kMciInvalidFile;
-  auto shared = std::make_shared<const MidiPiece>(std::move(*piece));
-
-  const bool onDevice = PrepareDevice();
-  std::lock_guard lock(g_music.mutex);
-  g_music.onDevice = onDevice;
-  if (!onDevice && !g_music.sequencer) g_music.sequencer = std::make_unique<MidiSequencer>(nullptr, AudioSampleRate());
-  g_music.sequencer->Load(std::move(shared));
-  return 0;
-}
-
-void MusicPlay(bool fromStart) {
-  std::lock_guard lock(g_music.mutex);
-  if (!g_music.sequencer) return;
-  CatchUpWithClock();
-  if (fromStart) {
-    g_music.sequencer->PlayFromStart();
-  } else {
-    g_music.sequencer->Play();
-  }
-  g_music.clockStart = Clock::now();
-  g_music.clockFrames = 0;
-}
-
-void MusicSetLooping(bool looping) {
-  std::lock_guard lock(g_music.mutex);
-  if (g_music.sequencer) g_music.sequencer->SetLooping(looping);
-}
-
-bool MusicPlaying() {
-  std::lock_guard lock(g_music.mutex);
-  if (!g_music.sequencer) return false;
-  CatchUpWithClock();
-  return g_music.sequencer->Playing();
-}
-
-void MusicClose() {
-  std::lock_guard lock(g_music.mutex);
-  if (g_music.sequencer) g_music.sequencer->Unload();
+MusicDevice& SynthesizerMusic() {
+  static SynthMusic music;
+  return music;
 }
 
 namespace detail {

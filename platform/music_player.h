@@ -1,21 +1,12 @@
-// The one MIDI piece the media control stand-in has open. On an audio device the
-// device's callback drives the sequencer; without one, the piece advances by the
-// wall clock so that it still comes to an end.
+// The desktop's music: the General MIDI synthesiser rendering into the audio device's
+// stream, driven by the device's callback. Without an audio device, a piece keeps time
+// against the wall clock instead, so that it still comes to an end.
 #pragma once
 
-#include <string>
+#include "media/music_device.h"
 
 namespace vor::platform {
 
-// 0, or the media control error: 275 for a missing file, 296 for one that is not MIDI.
-int MusicOpen(const std::string& path);
-// From where the piece stands, or from its start.
-void MusicPlay(bool fromStart);
-// While set, the open piece goes round by itself in the audio thread, sample-exactly,
-// and so never reads as stopped; each open starts with it cleared.
-void MusicSetLooping(bool looping);
-// Running and not yet past the last event.
-bool MusicPlaying();
-void MusicClose();
+MusicDevice& SynthesizerMusic();
 
 }  // namespace vor::platform

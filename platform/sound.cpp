@@ -3,7 +3,6 @@
 #include <SDL_mixer.h>
 
 #include "platform/audio_device.h"
-#include "platform/file_names.h"
 
 namespace vor::platform {
 namespace {
@@ -11,7 +10,6 @@ namespace {
 constexpr int kEffectChannel = 0;
 
 Mix_Chunk* g_chunk = nullptr;
-std::string g_name;
 
 void StopSound() {
   if (g_chunk) {
@@ -19,28 +17,32 @@ void StopSound() {
     Mix_FreeChunk(g_chunk);
     g_chunk = nullptr;
   }
-  g_name.clear();
 }
+
+class Mixer : public SoundDevice {
+ public:
+  bool Play(std::string bytes, bool loop) override {
+    StopSound();
+    if (!OpenAudioDevice()) return false;
+    // The mixer decodes into a chunk of its own, so the bytes may go afterwards.
+    g_chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+    if (!g_chunk) return false;
+    if (Mix_PlayChannel(kEffectChannel, g_chunk, loop ? -1 : 0) < 0) {
+      StopSound();
+      return false;
+    }
+    return true;
+  }
+  void Stop() override { StopSound(); }
+  bool Sounding() override { return g_chunk && Mix_Playing(kEffectChannel) != 0; }
+};
 
 }  // namespace
 
-bool sndPlaySoundA(const char* name, unsigned flags) {
-  StopSound();
-  if (!name || !*name || !OpenAudioDevice()) return false;
-  g_chunk = Mix_LoadWAV(ResolveFileName(name).c_str());
-  if (!g_chunk) return false;
-  const int loops = (flags & SND_LOOP) ? -1 : 0;
-  if (Mix_PlayChannel(kEffectChannel, g_chunk, loops) < 0) {
-    StopSound();
-    return false;
-  }
-  g_name = name;
-  return true;
+SoundDevice& MixerSound() {
+  static Mixer mixer;
+  return mixer;
 }
-
-bool SoundIsPlaying() { return g_chunk && Mix_Playing(kEffectChannel) != 0; }
-
-std::string SoundPlayingName() { return SoundIsPlaying() ? g_name : std::string(); }
 
 namespace detail {
 

@@ -4,7 +4,7 @@
 #include <SDL_mixer.h>
 
 #include "platform/audio_device.h"
-#include "platform/file_names.h"
+#include "common/file_names.h"
 
 namespace vor::platform {
 namespace {

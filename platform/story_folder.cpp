@@ -7,9 +7,9 @@
 #include <climits>
 #include <cstdlib>
 
-#include "platform/errors.h"
-#include "platform/file_io.h"
-#include "platform/file_names.h"
+#include "common/errors.h"
+#include "common/file_system.h"
+#include "common/file_names.h"
 
 namespace vor::platform {
 namespace {

@@ -12,7 +12,7 @@
 #include "app/window_zoom.h"
 #include "engine/application.h"
 #include "engine/story_engine.h"
-#include "platform/code_page.h"
+#include "common/code_page.h"
 #include "tests/support/temp_dir.h"
 
 namespace vor {
@@ -62,7 +62,7 @@ class ZoomedWindowTest : public ::testing::Test {
   ZoomedWindowTest() {
     SetApplication(&app);
     std::string script;
-    for (const char* line : {"一行目", "二行目", "三行目", "四行目"}) script += platform::Utf8ToSjis(line).value() + "\r\n";
+    for (const char* line : {"一行目", "二行目", "三行目", "四行目"}) script += Utf8ToSjis(line).value() + "\r\n";
     dir.Write("dat/1.txt", script);
     window = std::make_unique<MainWindow>();
   }
@@ -81,7 +81,7 @@ class ZoomedWindowTest : public ::testing::Test {
                       Qt::NoScrollPhase, false);
     QApplication::sendEvent(&window->FindWidget("textArea"), &event);
   }
-  std::string Message() { return platform::SjisToUtf8(window->FindControl("messageLabel").Caption()); }
+  std::string Message() { return SjisToUtf8(window->FindControl("messageLabel").Caption()); }
 
   test::TempDir dir;
   RecordingApplication app;

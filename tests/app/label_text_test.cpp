@@ -7,7 +7,7 @@
 #include <new>
 #include <stdexcept>
 
-#include "platform/errors.h"
+#include "common/errors.h"
 
 namespace vor {
 namespace {

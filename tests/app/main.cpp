@@ -3,9 +3,12 @@
 
 #include <QApplication>
 
+#include "tests/support/devices.h"
+
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
   QApplication toolkit(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
+  vor::test::InstallDevices();
   return RUN_ALL_TESTS();
 }

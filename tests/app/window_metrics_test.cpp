@@ -5,7 +5,7 @@
 #include <QFontMetrics>
 
 #include "app/main_window.h"
-#include "app/window_definition.h"
+#include "frontend/window_definition.h"
 #include "check/text_width.h"
 #include "check/window_metrics.h"
 #include "engine/application.h"

@@ -7,18 +7,18 @@
 #include <QMouseEvent>
 
 #include "app/main_window.h"
-#include "app/window_definition.h"
+#include "frontend/window_definition.h"
 #include "engine/application.h"
 #include "engine/story_engine.h"
 #include "media/bmp_decoder.h"
-#include "platform/code_page.h"
+#include "common/code_page.h"
 #include "tests/support/media_fixtures.h"
 #include "tests/support/temp_dir.h"
 
 namespace vor {
 namespace {
 
-std::string Sjis(const char* utf8) { return platform::Utf8ToSjis(utf8).value(); }
+std::string Sjis(const char* utf8) { return Utf8ToSjis(utf8).value(); }
 
 class WindowTest : public ::testing::Test {
  protected:
@@ -38,7 +38,7 @@ class WindowTest : public ::testing::Test {
 
   QWidget& W(const char* name) { return form->FindWidget(name); }
   Control& C(const char* name) { return form->FindControl(name); }
-  std::string Message() { return platform::SjisToUtf8(C("messageLabel").Caption()); }
+  std::string Message() { return SjisToUtf8(C("messageLabel").Caption()); }
 
   void Send(QWidget& target, QEvent::Type type, Qt::MouseButton button = Qt::LeftButton) {
     const QPointF at(2, 2);
@@ -123,7 +123,7 @@ TEST_F(WindowTest, ControlsCarryTheValuesOfTheDefinition) {
     EXPECT_EQ(W(e.name).font().pixelSize(), e.pixelSize);
     EXPECT_EQ(W(e.name).font().bold(), e.bold);
     EXPECT_EQ(C(e.name).Tag(), e.tag);
-    EXPECT_EQ(platform::SjisToUtf8(C(e.name).Caption()), e.caption);
+    EXPECT_EQ(SjisToUtf8(C(e.name).Caption()), e.caption);
   }
   // Choice labels: geometry of the definition, colours of the message label (ResetEngine).
   for (int i = 0; i < 8; ++i) {

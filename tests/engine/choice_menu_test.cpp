@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/errors.h"
+#include "common/errors.h"
 #include "tests/support/engine_fixture.h"
 
 namespace vor::test {

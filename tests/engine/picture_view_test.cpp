@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "engine/engine_state.h"
-#include "platform/errors.h"
+#include "common/errors.h"
 #include "engine/plain_controls.h"
 #include "media/picture_messages.h"
 #include "tests/support/media_fixtures.h"

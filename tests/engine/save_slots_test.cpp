@@ -6,11 +6,11 @@
 #include <filesystem>
 #include <functional>
 
-#include "platform/errors.h"
+#include "common/errors.h"
 #include "engine/save_record.h"
 #include "media/music.h"
 #include "media/sound_effects.h"
-#include "platform/music_player.h"
+#include "media/music_device.h"
 #include "tests/support/midi_file.h"
 #include "tests/support/engine_fixture.h"
 #include "tests/support/media_fixtures.h"
@@ -334,7 +334,7 @@ TEST_F(SaveSlotsTest, LoadRestartsTheSavedMusicAndStopsTheSound) {
   EXPECT_EQ(MidiFileName, "dat\\song.mid");
   EXPECT_EQ(MidiPlaying, 1);
   EXPECT_EQ(MidiLoop, 1);
-  EXPECT_TRUE(platform::MusicPlaying());
+  EXPECT_TRUE(Music().Sounding());
   EXPECT_EQ(WaveFileName, "") << "a load stops the sound effect";
 
   MidiClose();

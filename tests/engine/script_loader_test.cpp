@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/script_encoding.h"
-#include "platform/errors.h"
+#include "common/errors.h"
 #include "tests/support/engine_fixture.h"
 
 namespace vor::test {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/errors.h"
+#include "common/errors.h"
 #include "media/picture_messages.h"
 #include "tests/support/media_fixtures.h"
 

@@ -8,7 +8,7 @@
 
 #include "media/metafile_canvas.h"
 
-#include "platform/errors.h"
+#include "common/errors.h"
 #include "media/picture_messages.h"
 #include "tests/support/media_fixtures.h"
 #include "tests/support/temp_dir.h"

@@ -5,9 +5,9 @@
 #include <chrono>
 #include <thread>
 
-#include "platform/audio_device.h"
-#include "platform/mci.h"
-#include "platform/music_player.h"
+#include "media/music_commands.h"
+#include "media/music_device.h"
+#include "tests/support/devices.h"
 #include "tests/support/midi_file.h"
 #include "tests/support/temp_dir.h"
 
@@ -17,7 +17,7 @@ namespace {
 // The device's answer to the poll's question, or the error when nothing is open.
 std::string Mode(std::uint32_t* code = nullptr) {
   char reply[32] = {};
-  const std::uint32_t result = platform::mciSendStringA("status Midi1 mode", reply, 31, nullptr);
+  const std::uint32_t result = mciSendStringA("status Midi1 mode", reply, 31, nullptr);
   if (code) *code = result;
   return reply;
 }
@@ -34,7 +34,7 @@ class MusicTest : public ::testing::Test {
   void SetUp() override { dir_.Write("dat/short.mid", test::MidiFile(0, 480, {test::OneNote(48)})); }  // 50 ms
   void TearDown() override {
     MidiClose();
-    platform::ShutdownAudio();
+    test::ReleaseAudio();
   }
   test::TempDir dir_;
 };
@@ -51,7 +51,7 @@ TEST_F(MusicTest, ALoopingPieceGoesRoundByItselfSoThePollFindsItPlaying) {
 TEST_F(MusicTest, PollRestartsALoopingPieceThatHasStopped) {
   MidiPlay("dat\\short.mid", true);
   EXPECT_EQ(MidiFileName, "dat\\short.mid");
-  platform::MusicSetLooping(false);  // as a device that does not go round by itself
+  Music().SetLooping(false);  // as a device that does not go round by itself
   WaitUntilStopped();
   MidiPoll();
   EXPECT_EQ(Mode(), "playing");

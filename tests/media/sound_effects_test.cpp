@@ -4,8 +4,7 @@
 
 #include <filesystem>
 
-#include "platform/audio_device.h"
-#include "platform/sound.h"
+#include "tests/support/devices.h"
 #include "tests/support/midi_file.h"
 #include "tests/support/temp_dir.h"
 
@@ -15,37 +14,37 @@ namespace {
 class SoundEffectsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!platform::OpenAudioDevice()) GTEST_SKIP() << "no audio device, not even SDL's dummy";
+    if (!test::HasAudioDevice()) GTEST_SKIP() << "no audio device, not even SDL's dummy";
     dir_.Write("dat/a.wav", test::WaveFile(5));
     dir_.Write("dat/b.wav", test::WaveFile(5));
     dir_.Write("dat/broken.wav", "RIFF\x10\0\0\0WAVEfmt ");
   }
   void TearDown() override {
     WaveStop();
-    platform::ShutdownAudio();
+    test::ReleaseAudio();
   }
   test::TempDir dir_;
 };
 
 TEST_F(SoundEffectsTest, ANewSoundCutsOffTheOldAndTheEmptyNameStopsIt) {
   WavePlay("dat\\a.wav", false);
-  EXPECT_EQ(platform::SoundPlayingName(), "dat\\a.wav");
+  EXPECT_EQ(SoundPlayingName(), "dat\\a.wav");
   WavePlay("dat\\b.wav", true);
-  EXPECT_EQ(platform::SoundPlayingName(), "dat\\b.wav");
+  EXPECT_EQ(SoundPlayingName(), "dat\\b.wav");
   EXPECT_EQ(WaveLoop, 1);
   WaveStop();
-  EXPECT_FALSE(platform::SoundIsPlaying());
+  EXPECT_FALSE(SoundIsPlaying());
   EXPECT_EQ(WaveFileName, "");
   EXPECT_EQ(WaveLoop, 0);
   WaveStop();  // harmless when nothing plays
-  EXPECT_FALSE(platform::SoundIsPlaying());
+  EXPECT_FALSE(SoundIsPlaying());
 }
 
 TEST_F(SoundEffectsTest, MissingOrBrokenFilesAreSilent) {
   for (const char* name : {"dat\\missing.wav", "dat\\broken.wav", "dat"}) {
     WavePlay("dat\\a.wav", false);
     WavePlay(name, false);
-    EXPECT_FALSE(platform::SoundIsPlaying()) << name;
+    EXPECT_FALSE(SoundIsPlaying()) << name;
     EXPECT_EQ(WaveFileName, name);
   }
 }
@@ -70,7 +69,7 @@ TEST_F(SoundEffectsTest, CorpusWavesPlayOrStaySilent) {
     const std::string path = test::TestData("wav/" + std::string(c.file)).string();
     WavePlay(path, true);  // looping, so that a short sound is still playing when asked
     if (c.plays) {
-      EXPECT_TRUE(platform::SoundIsPlaying()) << c.file;
+      EXPECT_TRUE(SoundIsPlaying()) << c.file;
     }
   }
 }

@@ -7,7 +7,7 @@
 #include <iostream>
 #include <iterator>
 
-#include "platform/midi_sequencer.h"
+#include "media/midi_sequencer.h"
 #include "platform/midi_synth.h"
 #include "tests/support/midi_file.h"
 #include "tests/support/wave_samples.h"

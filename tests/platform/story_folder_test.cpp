@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "platform/errors.h"
+#include "common/errors.h"
 #include "tests/support/temp_dir.h"
 
 namespace vor::platform {

@@ -1,0 +1,32 @@
+cmake_policy(SET CMP0057 NEW)
+# Fails when a source file of a layer includes a header of a layer above it, or, below
+# the front ends, a header of a toolkit, a device library or the operating system.
+# Run as a script: cmake -DLAYER_DIR=... -DALLOWED=common,media -DPORTABLE=ON -P layer_includes.cmake
+set(layers common media engine frontend platform app check web fuzz bench tests)
+set(device_headers "Q[A-Za-z]*" "SDL[A-Za-z_0-9]*\\.h" "fluidsynth\\.h" "unistd\\.h" "dirent\\.h"
+    "fcntl\\.h" "sys/[a-z_]+\\.h" "pthread\\.h" "dlfcn\\.h" "malloc\\.h" "emscripten[a-z_/]*\\.h")
+
+string(REPLACE "," ";" ALLOWED "${ALLOWED}")
+file(GLOB_RECURSE sources "${LAYER_DIR}/*.h" "${LAYER_DIR}/*.cpp")
+set(faults "")
+foreach(source ${sources})
+  file(STRINGS "${source}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
+  foreach(line ${includes})
+    if(line MATCHES "#[ \t]*include[ \t]*\"([a-z_]+)/")
+      set(folder "${CMAKE_MATCH_1}")
+      if(folder IN_LIST layers AND NOT folder IN_LIST ALLOWED)
+        string(APPEND faults "  ${source}: ${line}\n")
+      endif()
+    elseif(PORTABLE AND line MATCHES "#[ \t]*include[ \t]*<([^>]+)>")
+      set(header "${CMAKE_MATCH_1}")
+      foreach(pattern ${device_headers})
+        if(header MATCHES "^${pattern}$")
+          string(APPEND faults "  ${source}: ${line}\n")
+        endif()
+      endforeach()
+    endif()
+  endforeach()
+endforeach()
+if(faults)
+  message(FATAL_ERROR "An include points past its layer (${LAYER_DIR} may use ${ALLOWED}):\n${faults}")
+endif()

@@ -1,0 +1,21 @@
+// Shift-JIS (code page 932) to and from UTF-8, through iconv.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vor {
+
+// Every byte sequence converts: an invalid one becomes U+FFFD.
+std::string SjisToUtf8(std::string_view sjis);
+// Empty when `sjis` holds a byte sequence that is not code page 932.
+std::optional<std::string> SjisToUtf8Strict(std::string_view sjis);
+// Empty when `utf8` holds a character that code page 932 cannot express.
+std::optional<std::string> Utf8ToSjis(std::string_view utf8);
+
+// Whether `text` is well-formed UTF-8: no stray continuation byte, no overlong form,
+// no surrogate, nothing above U+10FFFF.
+bool IsWellFormedUtf8(std::string_view text);
+
+}  // namespace vor
