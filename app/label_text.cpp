@@ -1,27 +1,27 @@
 #include "app/label_text.h"
 
+#include "frontend/accelerator_prefix.h"
+
 namespace vor {
 
 LabelLine ApplyAcceleratorPrefix(const QString& line) {
-  LabelLine out;
-  bool underlineNext = false;
+  // Characters, not UTF-16 units: a surrogate pair is one character and both halves
+  // share its underline.
+  std::vector<QString> chars;
+  std::vector<bool> isAmpersand;
   for (qsizetype i = 0; i < line.size(); ++i) {
-    const QChar c = line.at(i);
-    if (c == u'&' && !underlineNext) {
-      if (i + 1 < line.size() && line.at(i + 1) == u'&') {
-        out.text += u'&';
-        out.underlined.push_back(false);
-        ++i;
-      } else {
-        underlineNext = true;
-      }
-      continue;
-    }
-    out.text += c;
-    // A surrogate pair is one character: both halves share the underline.
-    const bool pairContinues = c.isHighSurrogate() && i + 1 < line.size();
-    out.underlined.push_back(underlineNext);
-    if (!pairContinues) underlineNext = false;
+    const bool pair = line.at(i).isHighSurrogate() && i + 1 < line.size();
+    chars.push_back(line.mid(i, pair ? 2 : 1));
+    isAmpersand.push_back(line.at(i) == u'&');
+    if (pair) ++i;
+  }
+  const std::vector<CaptionChar> roles = CaptionCharRoles(isAmpersand);
+  LabelLine out;
+  for (std::size_t c = 0; c < chars.size(); ++c) {
+    if (roles[c] == CaptionChar::Prefix || roles[c] == CaptionChar::Escape) continue;
+    out.text += chars[c];
+    out.underlined.insert(out.underlined.end(), static_cast<std::size_t>(chars[c].size()),
+                          roles[c] == CaptionChar::Underlined);
   }
   return out;
 }

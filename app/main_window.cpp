@@ -8,6 +8,7 @@
 #include "app/key_input.h"
 #include "frontend/main_loop.h"
 #include "frontend/window_definition.h"
+#include "frontend/window_metrics.h"
 #include "app/window_zoom.h"
 #include "engine/application.h"
 #include "common/errors.h"
@@ -20,12 +21,10 @@ namespace vor {
 
 QFont DefinitionFont(int pixelHeight, bool bold) {
   static const QStringList families = [] {
-    QStringList wanted{QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"), QStringLiteral("IPAPGothic"),
-                       QStringLiteral("IPA Pゴシック")};
     QStringList present;
     const QStringList installed = QFontDatabase::families();
-    for (const QString& family : wanted)
-      if (installed.contains(family)) present << family;
+    for (const char* family : vor::window::kFontFamilies)
+      if (installed.contains(QString::fromUtf8(family))) present << QString::fromUtf8(family);
     return present;
   }();
   QFont font;
@@ -173,16 +172,16 @@ void MainWindow::SetZoom(int zoom) {
 void MainWindow::PlacePage(Control& page) {
   page.SetLeft(-1);
   page.SetTop(-1);
-  page.SetWidth(208);
-  page.SetHeight(192);
+  page.SetWidth(vor::window::kPageWidth);
+  page.SetHeight(vor::window::kPageHeight);
   page.SetVisible(false);
 }
 
 void MainWindow::OnCreate() {
   MidiClose();
   WaveStop();
-  SetClientWidth(206);
-  SetClientHeight(190);
+  SetClientWidth(vor::window::kClientWidth);
+  SetClientHeight(vor::window::kClientHeight);
   InitTimers();
   PlacePage(FindControl("playPage"));
   FindControl("pictureImage").SetVisible(false);
@@ -199,7 +198,7 @@ void MainWindow::OnCreate() {
     At(LoadButtons, i) = &button;
     button.SetTag(i);
   }
-  ConfigureEngine(4, 7, 96, 195);
+  vor::window::ConfigureEngineForWindow();
   BindEngine(&FindControl("messageLabel"), dynamic_cast<PictureWidget*>(&FindControl("pictureImage")), ChoiceLabels,
              &FindControl("pictureArea"), &FindControl("playPage"), &FindControl("dataMenuPage"), LoadButtons);
   ResetEngine();

@@ -7,7 +7,7 @@
 
 #include "check/name_folding.h"
 #include "check/picture_diagnosis.h"
-#include "check/window_metrics.h"
+#include "frontend/window_metrics.h"
 #include "engine/picture_view.h"
 #include "engine/plain_controls.h"
 #include "media/picture_files.h"

@@ -4,10 +4,11 @@
 
 #include "check/media_check.h"
 #include "check/name_folding.h"
+#include "frontend/accelerator_prefix.h"
 #include "check/story_flow.h"
 #include "check/story_model.h"
 #include "check/text_width.h"
-#include "check/window_metrics.h"
+#include "frontend/window_metrics.h"
 #include "engine/engine_state.h"
 #include "engine/story_engine.h"
 #include "common/code_page.h"
@@ -112,21 +113,19 @@ struct ShownText {
 };
 
 ShownText AsShown(std::string_view sjis) {
-  ShownText shown;
-  shown.sjis.reserve(sjis.size());
+  std::vector<std::string_view> chars;
+  std::vector<bool> isAmpersand;
   for (std::size_t i = 0; i < sjis.size();) {
-    if (IsLeadByte(static_cast<unsigned char>(sjis[i])) && i + 1 < sjis.size()) {
-      shown.sjis.append(sjis.substr(i, 2));
-      i += 2;
-    } else if (sjis[i] == '&' && i + 1 < sjis.size() && sjis[i + 1] == '&') {
-      shown.sjis += '&';
-      i += 2;
-    } else if (sjis[i] == '&') {
-      shown.loneAmpersand = true;
-      ++i;
-    } else {
-      shown.sjis += sjis[i++];
-    }
+    const std::size_t length = IsLeadByte(static_cast<unsigned char>(sjis[i])) && i + 1 < sjis.size() ? 2 : 1;
+    chars.push_back(sjis.substr(i, length));
+    isAmpersand.push_back(sjis[i] == '&');
+    i += length;
+  }
+  const std::vector<CaptionChar> roles = CaptionCharRoles(isAmpersand);
+  ShownText shown;
+  for (std::size_t c = 0; c < chars.size(); ++c) {
+    if (roles[c] == CaptionChar::Prefix) shown.loneAmpersand = true;
+    if (roles[c] != CaptionChar::Prefix && roles[c] != CaptionChar::Escape) shown.sjis += chars[c];
   }
   return shown;
 }

@@ -9,6 +9,7 @@
 #include "engine/plain_controls.h"
 #include "engine/script_encoding.h"
 #include "engine/story_engine.h"
+#include "frontend/window_metrics.h"
 #include "common/file_names.h"
 
 namespace vor::check {
@@ -23,7 +24,7 @@ class EngineSession {
     std::array<Control*, 8> labels;
     for (std::size_t i = 0; i < labels.size(); ++i) labels[i] = &choiceLabels[i];
     std::array<Control*, 3> buttons{&loadButtons[0], &loadButtons[1], &loadButtons[2]};
-    ConfigureEngine(4, 7, 96, 195);
+    window::ConfigureEngineForWindow();
     BindEngine(&messageLabel, &pictureImage, labels, &pictureArea, &playPage, &dataMenuPage, buttons);
     ResetEngine();
   }

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "check/window_metrics.h"
+#include "frontend/window_metrics.h"
 
 namespace vor::check {
 

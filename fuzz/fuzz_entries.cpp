@@ -15,6 +15,7 @@
 #include "engine/line_rules.h"
 #include "engine/plain_controls.h"
 #include "engine/story_engine.h"
+#include "frontend/window_metrics.h"
 #include "media/bmp_decoder.h"
 #include "media/byte_source.h"
 #include "media/icon_decoder.h"
@@ -54,7 +55,7 @@ constexpr const char* kSlotStory =
 
 // The player decodes only what its picture area shows; the whole picture is what the
 // checker and a picture smaller than the area take.
-constexpr ShowArea kPictureArea{208, 128};
+constexpr ShowArea kPictureArea{window::kPictureAreaWidth, window::kPictureAreaHeight};
 
 std::string_view AsText(Input bytes) { return {reinterpret_cast<const char*>(bytes.data()), bytes.size()}; }
 
@@ -114,12 +115,12 @@ void PrepareEngine() {
   static RecordingApplication app;
   Engine = EngineState{};
   SetApplication(&app);
-  cgArea.width = 208;
-  cgArea.height = 128;
+  cgArea.width = window::kPictureAreaWidth;
+  cgArea.height = window::kPictureAreaHeight;
   std::array<Control*, 8> labels;
   for (std::size_t i = 0; i < labels.size(); ++i) labels[i] = &choiceLabels[i];
   std::array<Control*, 3> buttons{&loadButtons[0], &loadButtons[1], &loadButtons[2]};
-  ConfigureEngine(4, 7, 96, 195);
+  window::ConfigureEngineForWindow();
   BindEngine(&messageLabel, &cgImage, labels, &cgArea, &playPage, &menuPage, buttons);
   ResetEngine();
 }

@@ -1,5 +1,5 @@
-// The story checker keeps its own copy of the window's sizes and fonts, since it
-// cannot include the window; these tests hold the copy to the window.
+// The window is built from its metrics, and the checker measures text as the window
+// draws it: these tests hold the two together.
 #include <gtest/gtest.h>
 
 #include <QFontMetrics>
@@ -7,7 +7,7 @@
 #include "app/main_window.h"
 #include "frontend/window_definition.h"
 #include "check/text_width.h"
-#include "check/window_metrics.h"
+#include "frontend/window_metrics.h"
 #include "engine/application.h"
 #include "engine/story_engine.h"
 #include "tests/support/temp_dir.h"
@@ -21,17 +21,17 @@ const ControlDefinition& Definition(std::string_view name) {
   throw std::runtime_error("no control " + std::string(name));
 }
 
-TEST(CheckerWindowMetrics, SizesAndFontsAreTheWindows) {
+TEST(WindowMetrics, TheWindowIsBuiltFromThem) {
   const ControlDefinition& message = Definition("messageLabel");
-  EXPECT_EQ(check::window::kMessageWidth, message.width);
-  EXPECT_EQ(check::window::kMessageFont.pixelHeight, message.font.pixelHeight);
-  EXPECT_EQ(check::window::kMessageFont.bold, message.font.bold);
+  EXPECT_EQ(window::kMessageWidth, message.width);
+  EXPECT_EQ(window::kMessageFont.pixelHeight, message.font.pixelHeight);
+  EXPECT_EQ(window::kMessageFont.bold, message.font.bold);
   const ControlDefinition& choice = Definition("choiceLabel0");
-  EXPECT_EQ(check::window::kChoiceFont.pixelHeight, choice.font.pixelHeight);
-  EXPECT_EQ(check::window::kChoiceFont.bold, choice.font.bold);
+  EXPECT_EQ(window::kChoiceFont.pixelHeight, choice.font.pixelHeight);
+  EXPECT_EQ(window::kChoiceFont.bold, choice.font.bold);
   const ControlDefinition& pictureArea = Definition("pictureArea");
-  EXPECT_EQ(check::window::kPictureAreaWidth, pictureArea.width);
-  EXPECT_EQ(check::window::kPictureAreaHeight, pictureArea.height);
+  EXPECT_EQ(window::kPictureAreaWidth, pictureArea.width);
+  EXPECT_EQ(window::kPictureAreaHeight, pictureArea.height);
 
   // The choice widths are the ones the window configures the engine with.
   RecordingApplication app;
@@ -40,17 +40,17 @@ TEST(CheckerWindowMetrics, SizesAndFontsAreTheWindows) {
     test::TempDir dir;
     dir.Write("dat/1.txt", "a\r\n");
     MainWindow window;
-    EXPECT_EQ(check::window::kNarrowChoiceWidth, Engine.NarrowChoiceWidth);
-    EXPECT_EQ(check::window::kWideChoiceWidth, Engine.WideChoiceWidth);
-    EXPECT_EQ(check::window::kChoicesInOneColumn, (Engine.LastChoiceIndex + 1) / 2);
+    EXPECT_EQ(window::kNarrowChoiceWidth, Engine.NarrowChoiceWidth);
+    EXPECT_EQ(window::kWideChoiceWidth, Engine.WideChoiceWidth);
+    EXPECT_EQ(window::kChoicesInOneColumn, (Engine.LastChoiceIndex + 1) / 2);
   }
   ReleaseEngine();
   SetApplication(nullptr);
 }
 
-TEST(CheckerWindowMetrics, TextWidthsAreTheWindowsOwn) {
+TEST(WindowMetrics, TheCheckersTextWidthsAreTheWindowsOwn) {
   for (const char* text : {"It is raining.", "北へ向かう　ＡＢＣ", "Wide WWW and narrow iii", ""}) {
-    for (const check::window::Font font : {check::window::kMessageFont, check::window::kChoiceFont}) {
+    for (const window::Font font : {window::kMessageFont, window::kChoiceFont}) {
       const QFontMetrics window(DefinitionFont(font.pixelHeight, font.bold));
       EXPECT_EQ(check::TextWidth(text, font), window.horizontalAdvance(QString::fromUtf8(text))) << text;
     }

@@ -1,5 +1,7 @@
 #include "tests/support/engine_fixture.h"
 
+#include "frontend/window_metrics.h"
+
 namespace vor::test {
 
 EngineTest::EngineTest() {
@@ -8,8 +10,8 @@ EngineTest::EngineTest() {
   // As the window defines them: the message label shows its panel's colours.
   messageLabel.color = 0x664422;
   messageLabel.fontColor = 0xFFDDBB;
-  pictureArea.width = 208;
-  pictureArea.height = 128;
+  pictureArea.width = window::kPictureAreaWidth;
+  pictureArea.height = window::kPictureAreaHeight;
   pictureImage.left = pictureImage.top = 8;
   pictureImage.width = pictureImage.height = 33;
   pictureImage.visible = false;
@@ -18,13 +20,13 @@ EngineTest::EngineTest() {
     choiceLabels[i].tag = i;
     choiceLabels[i].left = i < 4 ? 7 : 106;
     choiceLabels[i].top = 3 + 15 * (i % 4);
-    choiceLabels[i].width = 96;
+    choiceLabels[i].width = window::kNarrowChoiceWidth;
     choiceLabels[i].height = 14;
   }
   std::array<Control*, 8> labels;
   for (int i = 0; i < 8; ++i) labels[i] = &choiceLabels[i];
   std::array<Control*, 3> buttons{&loadButtons[0], &loadButtons[1], &loadButtons[2]};
-  ConfigureEngine(4, 7, 96, 195);
+  window::ConfigureEngineForWindow();
   BindEngine(&messageLabel, &pictureImage, labels, &pictureArea, &playPage, &dataMenuPage, buttons);
   ResetEngine();
 }
