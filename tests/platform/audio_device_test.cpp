@@ -31,11 +31,12 @@ std::string ReadFile(const std::filesystem::path& path) {
 // their maximum: as loud as music gets.
 std::string LoudestMusic() {
   test::MidiTrack track;
-  for (std::uint8_t channel = 0; channel < 16; ++channel) {
-    track.Event(0, {static_cast<std::uint8_t>(0xC0 | channel), static_cast<std::uint8_t>(channel == 9 ? 0 : 48 + channel)})
-        .Event(0, {static_cast<std::uint8_t>(0xB0 | channel), 7, 127})
-        .Event(0, {static_cast<std::uint8_t>(0xB0 | channel), 11, 127})
-        .Event(0, {static_cast<std::uint8_t>(0x90 | channel), static_cast<std::uint8_t>(channel == 9 ? 49 : 36 + channel), 127});
+  for (int channel = 0; channel < 16; ++channel) {
+    const auto byte = [](int value) { return static_cast<std::uint8_t>(value); };
+    track.Event(0, {byte(0xC0 | channel), byte(channel == 9 ? 0 : 48 + channel)})
+        .Event(0, {byte(0xB0 | channel), 7, 127})
+        .Event(0, {byte(0xB0 | channel), 11, 127})
+        .Event(0, {byte(0x90 | channel), byte(channel == 9 ? 49 : 36 + channel), 127});
   }
   return test::MidiFile(0, 480, {track.End(480 * 8)});  // 4 s
 }

@@ -242,12 +242,11 @@ TEST(MidiSequencerLoopTest, APieceWithoutLengthStopsInsteadOfGoingRound) {
 // `notes` notes struck together and released 250 ticks later, at 1 ms a quarter note
 // and 480 ticks to it: a piece of 23 samples.
 std::string BurstOfNotes(int notes) {
+  const auto byte = [](int value) { return static_cast<std::uint8_t>(value); };
   MidiTrack track;
   track.Tempo(0, 1000);
-  for (int i = 0; i < notes; ++i)
-    track.Event(0, {static_cast<std::uint8_t>(0x90 | i % 16), static_cast<std::uint8_t>(36 + i % 64), 100});
-  for (int i = 0; i < notes; ++i)
-    track.Event(i == 0 ? 250 : 0, {static_cast<std::uint8_t>(0x80 | i % 16), static_cast<std::uint8_t>(36 + i % 64), 0});
+  for (int i = 0; i < notes; ++i) track.Event(0, {byte(0x90 | i % 16), byte(36 + i % 64), 100});
+  for (int i = 0; i < notes; ++i) track.Event(i == 0 ? 250 : 0, {byte(0x80 | i % 16), byte(36 + i % 64), 0});
   return MidiFile(0, 480, {track.End(0)});
 }
 
