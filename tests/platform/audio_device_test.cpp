@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -105,6 +107,7 @@ TEST_F(FinishedMixTest, EffectsOverMusicNeverReachFullScale) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const int peak = PeakOfEffectOverMusic(c.music, c.effect);
+    std::cout << c.name << ": peak " << 20 * std::log10(peak / 32768.0) << " dBFS\n";
     EXPECT_LT(peak, 32767) << peak;
     EXPECT_GT(peak, 32767 / 2) << "both were heard";
   }
