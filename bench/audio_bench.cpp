@@ -1,6 +1,6 @@
 // Figures for the music path: how long a piece takes to open and start once the
 // SoundFont is loaded, how long a looping piece is silent between its end and its next
-// round, and how loud the music comes out.
+// round, how loud the music comes out, and whether pieces keep their balance.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -12,6 +12,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/audio_device.h"
 #include "platform/desktop_devices.h"
@@ -32,9 +33,7 @@ constexpr int kPollFrames = kRate / 10;           // the main loop's 100 ms musi
 
 // A real song from the corpus when there is one, else a made-up piece of 2.5 s.
 std::string SongPath(const char* name) {
-  // The corpus sits beside the repository, as the tests expect it.
-  const std::filesystem::path corpus =
-      std::filesystem::path(__FILE__).parent_path() / "../../shared/testdata/midi" / name;
+  const std::filesystem::path corpus = std::filesystem::path(VOR_TESTDATA_DIR) / "midi" / name;
   if (std::filesystem::exists(corpus)) return corpus.string();
   const std::string made = (std::filesystem::temp_directory_path() / "vor-bench-song.mid").string();
   const char bytes[] = "MThd\0\0\0\6\0\0\0\1\1\xE0MTrk\0\0\0\x0E\0\x90\x3C\x64\x83\x87\x40\x80\x3C\0\0\xFF\x2F\0";
@@ -141,5 +140,73 @@ void BM_DemoMusicPeak(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_DemoMusicPeak)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Every General MIDI piece of the corpus rendered twice through the player's
+// synthesiser, as the player plays it and with the limiter off (the synthesiser's own
+// output): the level of each, how much of it the limiter touched, and how far the
+// balance between any two pieces moved.
+void BM_CorpusMusicBalance(benchmark::State& state) {
+  const std::filesystem::path corpus = std::filesystem::path(VOR_TESTDATA_DIR) / "midi";
+  MidiSynth synth(kRate);
+  if (!synth.HasSoundFont() || !std::filesystem::exists(corpus)) {
+    state.SkipWithError("no SoundFont or no MIDI corpus");
+    return;
+  }
+  const char* const names[] = {"Avgvst_KunioShuffle.mid", "Avgvst_Lullaby.mid", "Avgvst_CoarseSands.mid",
+                               "Yubatake_Temple.mid",     "MIDIOkFormat0.mid",  "MIDIOkFormat1.mid",
+                               "MIDIOkFormat1-lyrics.mid", "MIDIOkFormat2.mid"};
+  struct Rendered {
+    double rmsDb = 0, peakDbfs = 0;
+    std::uint64_t sounding = 0;
+  };
+  const auto render = [&synth](const std::string& bytes) {
+    Rendered r;
+    auto piece = ParseStandardMidiFile(bytes);
+    if (!piece) return r;
+    MidiSequencer sequencer(&synth, kRate);
+    sequencer.Load(std::make_shared<const MidiPiece>(std::move(*piece)));
+    sequencer.PlayFromStart();
+    std::vector<float> block(2 * kDeviceBlock);
+    double sum = 0, peak = 0;
+    std::uint64_t frames = 0;
+    for (; frames < sequencer.EndSample() + kRate; frames += kDeviceBlock) {
+      sequencer.Render(block.data(), kDeviceBlock);
+      for (int i = 0; i < kDeviceBlock; ++i) {
+        const float left = block[2 * i], right = block[2 * i + 1];
+        sum += left * left + right * right;
+        const float m = std::max(std::abs(left), std::abs(right));
+        peak = std::max<double>(peak, m);
+        if (m >= 1.0f / 32768) ++r.sounding;
+      }
+    }
+    r.rmsDb = 10 * std::log10(std::max(sum / (2.0 * static_cast<double>(frames)), 1e-30));
+    r.peakDbfs = 20 * std::log10(std::max(peak, 1e-9));
+    return r;
+  };
+  for (auto _ : state) {
+    double leastChange = 1000, mostChange = -1000, worstLimited = 0;
+    for (const char* name : names) {
+      std::ifstream in(corpus / name, std::ios::binary);
+      const std::string bytes(std::istreambuf_iterator<char>(in), {});
+      synth.SetLimiting(false);
+      const Rendered own = render(bytes);
+      synth.SetLimiting(true);
+      const std::uint64_t limitedBefore = synth.LimitedFrames();
+      const Rendered played = render(bytes);
+      const double limitedPct =
+          own.sounding ? 100.0 * static_cast<double>(synth.LimitedFrames() - limitedBefore) / own.sounding : 0;
+      const std::string key = std::filesystem::path(name).stem().string();
+      state.counters[key + "_own_rms_db"] = own.rmsDb;
+      state.counters[key + "_own_peak_dbfs"] = own.peakDbfs;
+      state.counters[key + "_limited_pct"] = limitedPct;
+      leastChange = std::min(leastChange, played.rmsDb - own.rmsDb);
+      mostChange = std::max(mostChange, played.rmsDb - own.rmsDb);
+      worstLimited = std::max(worstLimited, limitedPct);
+    }
+    state.counters["balance_moved_db"] = mostChange - leastChange;
+    state.counters["worst_limited_pct"] = worstLimited;
+  }
+}
+BENCHMARK(BM_CorpusMusicBalance)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -137,10 +137,12 @@ void StoreRow(const jpeg_decompress_struct& info, const std::vector<JSAMPLE>& ro
 }
 
 // Blocks of margin kept around the visible part when the decoder is narrowed to it.
-// Block smoothing reads two blocks on each side, fancy upsampling one sample, and the
-// decoder treats the edges of a crop as edges of the picture; with the margin, every
+// Block smoothing reads two blocks on each side and the decoder treats the edges of a
+// crop as edges of the picture; fancy upsampling reads one sample further, which for
+// a visible column that starts a block of subsampled colour lies in the block before,
+// whose smoothing reads two blocks further still. With three blocks of margin every
 // visible pixel comes out as a full decode gives it.
-constexpr int kMarginBlocks = 2;
+constexpr int kMarginBlocks = 3;
 
 // Narrows the decoder to the columns and rows around `keep`: a crop to whole iMCU
 // columns, and a skip of the rows above. Returns the first column each row will hold.

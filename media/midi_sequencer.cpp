@@ -3,8 +3,17 @@
 #include <algorithm>
 #include <cmath>
 
-
 namespace vor {
+namespace {
+
+// Real pieces send a few hundred events a second, dense ones a few thousand; a
+// synthesiser asked for far more than this falls behind the audio device and the
+// music stutters. A fresh start resets the synthesiser, which costs about as much as
+// a few dozen events, so a round is never shorter than 10 ms either.
+constexpr std::uint64_t kMostEventsPerSecond = 20000;
+constexpr std::uint64_t kShortestRoundsPerSecond = 100;
+
+}  // namespace
 
 MidiSequencer::MidiSequencer(MidiOutput* synth, int sampleRate) : synth_(synth), sampleRate_(sampleRate) {}
 
@@ -19,6 +28,12 @@ void MidiSequencer::Load(std::shared_ptr<const MidiPiece> piece) {
   messageSamples_.reserve(piece_->messages.size());
   for (const MidiMessage& message : piece_->messages) messageSamples_.push_back(SampleAt(message.micros));
   endSample_ = SampleAt(piece_->lengthMicros);
+  // The event count is bounded by the file's size, so the product cannot overflow.
+  const std::uint64_t rate = static_cast<std::uint64_t>(sampleRate_);
+  const std::uint64_t events = messageSamples_.size();
+  if (endSample_ > 0)
+    roundLength_ = std::max({endSample_, rate / kShortestRoundsPerSecond,
+                             (events * rate + kMostEventsPerSecond - 1) / kMostEventsPerSecond});
 }
 
 void MidiSequencer::Unload() {
@@ -28,6 +43,7 @@ void MidiSequencer::Unload() {
   next_ = 0;
   position_ = 0;
   endSample_ = 0;
+  roundLength_ = 0;
   running_ = false;
   looping_ = false;
   rounds_ = 0;
@@ -66,7 +82,7 @@ void MidiSequencer::Silence() {
 
 // Sends every message that falls on or before the current position; at the end the
 // piece either stops or, looping, starts over on this same sample, so that the first
-// sample after the end is the piece's first sample.
+// sample after the round is the piece's first sample.
 void MidiSequencer::DispatchDue(bool toSynth) {
   if (!running_) return;
   for (;;) {
@@ -74,7 +90,7 @@ void MidiSequencer::DispatchDue(bool toSynth) {
       if (toSynth) synth_->Send(piece_->messages[next_]);
       ++next_;
     }
-    if (next_ < messageSamples_.size() || position_ < endSample_) return;
+    if (next_ < messageSamples_.size() || position_ < StopSample()) return;
     if (!GoRound()) {
       running_ = false;
       return;
@@ -83,9 +99,10 @@ void MidiSequencer::DispatchDue(bool toSynth) {
 }
 
 // Frames until the next message or the end, so that both land on their exact sample.
+// Zero when looping was cleared while the piece rested past its end: it stops at once.
 std::uint64_t MidiSequencer::FramesUntilNextStop() const {
-  const std::uint64_t target = next_ < messageSamples_.size() ? messageSamples_[next_] : endSample_;
-  return target - position_;
+  const std::uint64_t target = next_ < messageSamples_.size() ? messageSamples_[next_] : StopSample();
+  return target > position_ ? target - position_ : 0;
 }
 
 void MidiSequencer::Render(float* out, int frames) {
@@ -114,9 +131,9 @@ void MidiSequencer::Advance(std::uint64_t frames) {
     const std::uint64_t rounds = rounds_;
     DispatchDue(false);
     // Whole rounds in between change nothing but the count.
-    if (rounds_ != rounds && frames >= endSample_) {
-      rounds_ += frames / endSample_;
-      frames %= endSample_;
+    if (rounds_ != rounds && frames >= roundLength_) {
+      rounds_ += frames / roundLength_;
+      frames %= roundLength_;
     }
   }
 }

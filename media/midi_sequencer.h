@@ -38,6 +38,9 @@ class MidiSequencer {
   void PlayFromStart();
   // While set, a running piece that passes its end goes on from its start on the very
   // next sample, exactly as PlayFromStart would start it: it never stops. Load clears it.
+  // A round lasts at least RoundLength(): a piece too short for its own events rests
+  // silent after its end, so that going round never sends the synthesiser more than a
+  // fixed number of events a second, however the piece was made.
   void SetLooping(bool looping) { looping_ = looping; }
   bool Looping() const { return looping_; }
 
@@ -47,6 +50,8 @@ class MidiSequencer {
   std::uint64_t Position() const { return position_; }
   // The sample on which the piece's last event falls.
   std::uint64_t EndSample() const { return endSample_; }
+  // Samples from the start of one round to the start of the next while looping.
+  std::uint64_t RoundLength() const { return roundLength_; }
   // How often the piece has gone round by itself since it was started.
   std::uint64_t Rounds() const { return rounds_; }
 
@@ -60,6 +65,8 @@ class MidiSequencer {
   std::uint64_t SampleAt(double micros) const;
   void DispatchDue(bool toSynth);
   std::uint64_t FramesUntilNextStop() const;
+  // Where the piece stops or, looping, goes round.
+  std::uint64_t StopSample() const { return looping_ ? roundLength_ : endSample_; }
   void Silence();
   void Rewind();
   // At the end of a looping piece: back to its start, as a fresh start would be.
@@ -72,6 +79,7 @@ class MidiSequencer {
   std::size_t next_ = 0;
   std::uint64_t position_ = 0;
   std::uint64_t endSample_ = 0;
+  std::uint64_t roundLength_ = 0;
   bool running_ = false;
   bool looping_ = false;
   std::uint64_t rounds_ = 0;

@@ -4,6 +4,13 @@
 #include <cmath>
 
 namespace vor {
+namespace {
+
+// -0.01 dB: the gain creeps back towards unity without ever quite reaching it, and a
+// change this small is far below anything audible.
+constexpr float kUnchanged = 0.99885f;
+
+}  // namespace
 
 PeakLimiter::PeakLimiter(int sampleRate, float ceiling, float releaseSeconds)
     : ceiling_(ceiling), recovery_(std::exp(-3.0f / (releaseSeconds * static_cast<float>(sampleRate)))) {}
@@ -15,6 +22,7 @@ void PeakLimiter::Process(float* frames, int count) {
     gain_ = 1.0f - (1.0f - gain_) * recovery_;
     const float peak = std::max(std::abs(left), std::abs(right));
     if (peak * gain_ > ceiling_) gain_ = ceiling_ / peak;
+    if (gain_ < kUnchanged) ++limitedFrames_;
     left *= gain_;
     right *= gain_;
   }

@@ -5,6 +5,11 @@
 
 namespace vor::platform {
 
+// Music and sound effects enter the mix at this share of their level, so that their sum
+// cannot overflow the device's 16-bit samples; the finished mix is brought back up and
+// what would then pass full scale is limited, not clipped.
+constexpr float kMixHeadroom = 0.5f;
+
 // Opens the device the first time; afterwards reports how that went. False when there
 // is no device to open.
 bool OpenAudioDevice();

@@ -26,10 +26,12 @@ bool IsFile(const std::filesystem::path& path) {
   return std::filesystem::is_regular_file(path, error);
 }
 
-// Loud enough that ordinary pieces peak about as high as the sound effects (a few dB
-// below full scale; the synthesiser's own default leaves them some 20 dB quieter);
-// what would go past the ceiling is the limiter's.
-constexpr double kSynthGain = 2.2;
+// 8 dB above the synthesiser's default of 0.2, and no more: the loudest General MIDI
+// pieces at hand (many notes struck hard on five channels) then still peak below the
+// ceiling, so every piece keeps the level its author gave it relative to the others.
+// A piece meant to be heard over the sound effects says so by its own velocities and
+// volumes. The limiter is only the guard for what is louder still.
+constexpr double kSynthGain = 0.5;
 constexpr float kCeiling = 0.89f;  // -1 dBFS
 constexpr float kReleaseSeconds = 0.3f;
 
@@ -57,6 +59,7 @@ struct MidiSynth::Impl {
   fluid_settings_t* settings = nullptr;
   fluid_synth_t* synth = nullptr;
   bool hasSoundFont = false;
+  bool limiting = true;
   PeakLimiter limiter;
 
   ~Impl() {
@@ -117,7 +120,11 @@ void MidiSynth::Render(float* out, int frames) {
     return;
   }
   fluid_synth_write_float(impl_->synth, frames, out, 0, 2, out, 1, 2);
-  impl_->limiter.Process(out, frames);
+  if (impl_->limiting) impl_->limiter.Process(out, frames);
 }
+
+void MidiSynth::SetLimiting(bool on) { impl_->limiting = on; }
+
+std::uint64_t MidiSynth::LimitedFrames() const { return impl_->limiter.LimitedFrames(); }
 
 }  // namespace vor::platform

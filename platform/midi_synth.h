@@ -2,6 +2,7 @@
 // SoundFont is the slow part, so the player makes one synthesiser per run.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -28,6 +29,12 @@ class MidiSynth : public MidiOutput {
   void Reset() override;
   // Writes (not mixes) `frames` interleaved stereo frames into `out`.
   void Render(float* out, int frames) override;
+
+  // The limiter only guards against clipping; switched off, the output is the
+  // synthesiser's own, which is how its levels are measured.
+  void SetLimiting(bool on);
+  // Frames that the limiter has turned down since the synthesiser was made.
+  std::uint64_t LimitedFrames() const;
 
  private:
   struct Impl;

@@ -34,7 +34,7 @@ struct SynthState {
 SynthState g_music;
 
 std::int16_t ToSample(float value) {
-  return static_cast<std::int16_t>(std::clamp(value, -1.0f, 1.0f) * 32767.0f);
+  return static_cast<std::int16_t>(std::clamp(value, -1.0f, 1.0f) * kMixHeadroom * 32767.0f);
 }
 
 void MixMusic(void*, Uint8* stream, int length) {

@@ -127,5 +127,34 @@ TEST(JpegPicture, DecodesOnlyWhatItsAreaShowsAndThoseAsAWholeDecode) {
   }
 }
 
+// A progressive file cut short is shown with its missing detail smoothed over from the
+// neighbouring blocks, up to two blocks away on each side; when the first visible
+// column or row starts a block of subsampled colour, the colour block before it is
+// smoothed from two more, and those must be decoded too for the pixels to match.
+TEST(JpegPicture, DamagedProgressiveFileShowsItsVisiblePartAsAWholeDecode) {
+  const ShowArea area{208, 128};
+  const struct {
+    const char* name;
+    test::JpegShape shape;
+  } cases[] = {
+      {"4:2:0, seen from column and row 48", {208 + 2 * 48, 128 + 2 * 48, false, true}},
+      {"4:2:0, seen from column 64 and row 80", {208 + 2 * 64, 128 + 2 * 80, false, true}},
+      {"4:2:2, seen from column 48", {208 + 2 * 48, 128 + 2 * 32, false, true, 2, 1}},
+      {"4:4:0, seen from row 48", {208 + 2 * 32, 128 + 2 * 48, false, true, 1, 2}},
+  };
+  for (const auto& c : cases) {
+    const std::string file = test::BusyJpegFile(c.shape);
+    for (const double kept : {0.25, 0.4, 0.6, 0.8}) {
+      SCOPED_TRACE(testing::Message() << c.name << ", " << kept * 100 << " % of the file");
+      const std::string damaged = file.substr(0, static_cast<std::size_t>(static_cast<double>(file.size()) * kept));
+      JpegPicture whole(Vec(damaged), false);
+      JpegPicture part(Vec(damaged), false, area);
+      const Image& seen = part.Draw();
+      ASSERT_EQ(seen.left % 16 + seen.top % 16, 0);
+      EXPECT_EQ(test::DifferenceFromWhole(whole.Draw(), seen), "");
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vor

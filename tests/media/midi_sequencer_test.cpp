@@ -238,6 +238,57 @@ TEST(MidiSequencerLoopTest, APieceWithoutLengthStopsInsteadOfGoingRound) {
   EXPECT_FALSE(sequencer.Playing());
 }
 
+// `notes` notes struck together and released 250 ticks later, at 1 ms a quarter note
+// and 480 ticks to it: a piece of 23 samples.
+std::string BurstOfNotes(int notes) {
+  const auto byte = [](int value) { return static_cast<std::uint8_t>(value); };
+  MidiTrack track;
+  track.Tempo(0, 1000);
+  for (int i = 0; i < notes; ++i) track.Event(0, {byte(0x90 | i % 16), byte(36 + i % 64), 100});
+  for (int i = 0; i < notes; ++i) track.Event(i == 0 ? 250 : 0, {byte(0x80 | i % 16), byte(36 + i % 64), 0});
+  return MidiFile(0, 480, {track.End(0)});
+}
+
+// However a looping piece is made, the synthesiser is asked for at most 20,000 events
+// and 100 fresh starts a second (a tiny piece rests after its end), and one block of
+// the device never holds more than its share of that and one round; the piece still
+// goes round for ever.
+TEST(MidiSequencerLoopTest, ATinyLoopingPieceBoundsTheWorkPerBlock) {
+  const struct Case {
+    const char* name;
+    int notes;
+  } cases[] = {{"4,000 notes in 23 samples", 4000}, {"one note of 23 samples", 1}};
+  constexpr int kSeconds = 3;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RecordingOutput output;
+    MidiSequencer sequencer(&output, kRate);
+    sequencer.Load(Piece(BurstOfNotes(c.notes)));
+    ASSERT_EQ(sequencer.EndSample(), 23u);
+    const std::size_t eventsPerRound = 2 * static_cast<std::size_t>(c.notes);
+    sequencer.SetLooping(true);
+    sequencer.PlayFromStart();
+    std::vector<float> block(2 * kBlock);
+    std::size_t events = 0, resets = 0, mostInABlock = 0;
+    const std::size_t mostEvents = 20000u * kSeconds + eventsPerRound;
+    for (std::size_t seen = output.log.size(); output.frames < kSeconds * kRate && events <= mostEvents;
+         seen = output.log.size()) {
+      sequencer.Render(block.data(), kBlock);
+      const auto sent = std::count_if(output.log.begin() + static_cast<std::ptrdiff_t>(seen), output.log.end(),
+                                      [](const RecordingOutput::Entry& e) { return e.status >= 0; });
+      events += static_cast<std::size_t>(sent);
+      resets += output.log.size() - seen - static_cast<std::size_t>(sent);
+      mostInABlock = std::max(mostInABlock, static_cast<std::size_t>(sent));
+    }
+    EXPECT_TRUE(sequencer.Playing());
+    EXPECT_GE(sequencer.Rounds(), 2u);
+    EXPECT_LE(events, mostEvents);
+    EXPECT_LE(resets, 100u * kSeconds + 1);
+    EXPECT_LE(mostInABlock, 20000u * kBlock / kRate + eventsPerRound);
+    EXPECT_GE(events, sequencer.Rounds() * eventsPerRound) << "every round plays the whole piece";
+  }
+}
+
 // Rendered by the real synthesiser: the held note's sound runs through every loop point
 // without a break, where a restart by the poll left up to 100 ms of silence.
 TEST(MidiSequencerLoopTest, NoSilenceAtTheLoopPoint) {

@@ -43,7 +43,10 @@ TEST(PeakLimiterTest, QuietSoundPassesUntouchedAndLoudSoundStaysUnderTheCeiling)
     EXPECT_LE(Peak(samples), kCeiling + 1e-6f);
     if (c.untouched) {
       EXPECT_EQ(samples, original);
+      EXPECT_EQ(limiter.LimitedFrames(), 0u);
     } else {
+      EXPECT_GT(limiter.LimitedFrames(), static_cast<std::uint64_t>(kRate / 2 - kRate / 440))
+          << "all but the first cycle";
       // After the first cycle the gain holds: the sine keeps its shape, just quieter.
       EXPECT_GT(Peak(samples, 2 * kRate / 100), kCeiling * 0.97f);
       EXPECT_NEAR(samples[2 * kRate / 4 + 1] / samples[2 * kRate / 4], 0.5f, 1e-4f) << "both channels alike";

@@ -10,6 +10,7 @@
 #include "media/midi_sequencer.h"
 #include "platform/midi_synth.h"
 #include "tests/support/midi_file.h"
+#include "tests/support/temp_dir.h"
 #include "tests/support/wave_samples.h"
 
 namespace vor::platform {
@@ -73,6 +74,57 @@ TEST(MusicLevelTest, DemoMusicPeaksWithinSixDecibelsOfTheDemoEffects) {
     EXPECT_LE(std::abs(peak - loudestEffect), 6.0) << file.filename();
     EXPECT_LT(peak, 0.0) << file.filename();
   }
+}
+
+struct Level {
+  double rmsDb = 0;         // over the piece and its release tails
+  std::size_t sounding = 0;  // frames that reach the lowest step of a 16-bit sample
+};
+
+Level Measure(const std::vector<float>& samples) {
+  Level level;
+  double sum = 0;
+  for (std::size_t i = 0; i + 1 < samples.size(); i += 2) {
+    sum += samples[i] * samples[i] + samples[i + 1] * samples[i + 1];
+    if (std::max(std::abs(samples[i]), std::abs(samples[i + 1])) >= 1.0f / 32768) ++level.sounding;
+  }
+  level.rmsDb = 10 * std::log10(std::max(sum / static_cast<double>(samples.size()), 1e-30));
+  return level;
+}
+
+// The General MIDI pieces of the corpus, from the loudest (many notes struck hard on
+// five channels) to the quietest. At the player's gain the limiter leaves them alone,
+// so each keeps the level the synthesiser gives it against every other.
+TEST(MusicLevelTest, CorpusPiecesKeepTheSynthesisersBalance) {
+  MidiSynth synth(kRate);
+  if (!synth.HasSoundFont()) GTEST_SKIP() << "no General MIDI SoundFont installed";
+  const char* const names[] = {"Avgvst_KunioShuffle.mid", "Avgvst_Lullaby.mid", "Avgvst_CoarseSands.mid",
+                               "Yubatake_Temple.mid",     "MIDIOkFormat0.mid",  "MIDIOkFormat1.mid",
+                               "MIDIOkFormat1-lyrics.mid", "MIDIOkFormat2.mid"};
+  double leastChange = 1000, mostChange = -1000;
+  int measured = 0;
+  for (const char* name : names) {
+    SCOPED_TRACE(name);
+    const std::filesystem::path file = test::TestData(std::string("midi/") + name);
+    if (file.empty()) continue;
+    const std::string bytes = ReadFile(file);
+    synth.SetLimiting(false);
+    const Level own = Measure(RenderPiece(synth, bytes));
+    synth.SetLimiting(true);
+    const std::uint64_t limitedBefore = synth.LimitedFrames();
+    const Level played = Measure(RenderPiece(synth, bytes));
+    const double limitedShare = static_cast<double>(synth.LimitedFrames() - limitedBefore) / own.sounding;
+    const double change = played.rmsDb - own.rmsDb;
+    std::cout << name << ": " << own.rmsDb << " dB, limited on " << 100 * limitedShare << " % of "
+              << own.sounding << " sounding frames, level changed by " << change << " dB\n";
+    ASSERT_GT(own.sounding, 0u);
+    EXPECT_LE(limitedShare, 0.01);
+    leastChange = std::min(leastChange, change);
+    mostChange = std::max(mostChange, change);
+    ++measured;
+  }
+  if (measured == 0) GTEST_SKIP() << "no MIDI corpus";
+  EXPECT_LE(mostChange - leastChange, 1.0) << "the balance between two pieces moved";
 }
 
 // Sixteen notes struck at once at full velocity, one on every channel, with volume and

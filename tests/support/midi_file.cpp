@@ -56,12 +56,12 @@ MidiTrack OneNote(std::uint32_t ticks) {
   return track;
 }
 
-std::string WaveFile(double seconds) {
+std::string WaveFile(double seconds, double level) {
   constexpr std::uint32_t kRate = 11025;
   const auto frames = static_cast<std::uint32_t>(seconds * kRate);
   std::string data;
   for (std::uint32_t i = 0; i < frames; ++i)
-    data += static_cast<char>(128 + static_cast<int>(60 * std::sin(i * 2 * M_PI * 440 / kRate)));
+    data += static_cast<char>(128 + static_cast<int>(128 * level * std::sin(i * 2 * M_PI * 440 / kRate)));
   std::string file = "RIFF";
   PutLittleEndian(file, 36 + frames, 4);
   file += "WAVEfmt ";

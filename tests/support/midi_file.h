@@ -27,7 +27,8 @@ std::string MidiFile(int format, int division, const std::vector<MidiTrack>& tra
 // A note of `ticks` on channel 0, ending the track right at its note-off.
 MidiTrack OneNote(std::uint32_t ticks);
 
-// 8-bit mono PCM at 11025 Hz: a tone of `seconds`.
-std::string WaveFile(double seconds);
+// 8-bit mono PCM at 11025 Hz: a 440 Hz tone of `seconds` whose peaks reach `level`
+// of full scale (127/128 at most, the highest 8-bit sample).
+std::string WaveFile(double seconds, double level = 60.0 / 128);
 
 }  // namespace vor::test
