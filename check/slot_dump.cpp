@@ -49,10 +49,10 @@ void CheckLengthBytes(std::string_view bytes, Findings& findings) {
 }
 
 void CheckValues(const SaveRecord& record, std::optional<std::int32_t> lineCount, Findings& findings) {
-  const std::string flaw = RecordFlaw(record, {lineCount.value_or(INT32_MAX), kPageLines, kShownChoices - 1});
+  const std::string flaw = RecordFlaw(record, {kPageLines, kShownChoices - 1});
   if (!flaw.empty())
     findings.Error(0, flaw + ": the player refuses to load it (セーブデータが壊れています)");
-  else if (lineCount && record.CurrentLine == *lineCount)
+  else if (lineCount && record.CurrentLine >= *lineCount)
     findings.Error(0, "CurrentLine " + std::to_string(record.CurrentLine) + " lies past the story's " +
                           std::to_string(*lineCount - 1) + " lines: the program ends at the next step");
 }

@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace vor {
@@ -21,8 +22,8 @@ class Converter {
 
   bool Ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
 
-  // Converts `in`; on a byte it cannot take, calls `onInvalid` (which may append a
-  // stand-in) and skips one byte, or stops when it returns false.
+  // Converts `in`; where it cannot go on, calls `onInvalid(out, offset)`, which may
+  // append a stand-in and returns how many bytes to skip, or 0 to stop.
   template <typename OnInvalid>
   bool Run(std::string_view in, std::string& out, OnInvalid onInvalid) {
     char* src = const_cast<char*>(in.data());
@@ -35,9 +36,10 @@ class Converter {
       out.append(buffer, static_cast<std::size_t>(dst - buffer));
       if (r != static_cast<std::size_t>(-1)) continue;
       if (errno == E2BIG) continue;
-      if (!onInvalid(out)) return false;
-      ++src;
-      --srcLeft;
+      const std::size_t skip = std::min(onInvalid(out, static_cast<std::size_t>(src - in.data())), srcLeft);
+      if (skip == 0) return false;
+      src += skip;
+      srcLeft -= skip;
       iconv(cd_, nullptr, nullptr, nullptr, nullptr);
     }
     return true;
@@ -56,9 +58,9 @@ std::string SjisToUtf8(std::string_view sjis) {
     for (unsigned char c : sjis) out += c < 0x80 ? std::string(1, static_cast<char>(c)) : std::string(kReplacement);
     return out;
   }
-  converter.Run(sjis, out, [](std::string& o) {
+  converter.Run(sjis, out, [](std::string& o, std::size_t) {
     o += kReplacement;
-    return true;
+    return std::size_t{1};
   });
   return out;
 }
@@ -66,15 +68,43 @@ std::string SjisToUtf8(std::string_view sjis) {
 std::optional<std::string> SjisToUtf8Strict(std::string_view sjis) {
   std::string out;
   Converter converter("UTF-8", "CP932");
-  if (!converter.Ok() || !converter.Run(sjis, out, [](std::string&) { return false; })) return std::nullopt;
+  if (!converter.Ok() || !converter.Run(sjis, out, [](std::string&, std::size_t) { return std::size_t{0}; })) return std::nullopt;
   return out;
 }
 
 std::optional<std::string> Utf8ToSjis(std::string_view utf8) {
   std::string out;
   Converter converter("CP932", "UTF-8");
-  if (!converter.Ok() || !converter.Run(utf8, out, [](std::string&) { return false; })) return std::nullopt;
+  if (!converter.Ok() || !converter.Run(utf8, out, [](std::string&, std::size_t) { return std::size_t{0}; })) return std::nullopt;
   return out;
+}
+
+SjisWithStandIns Utf8ToSjisReplacing(std::string_view utf8, std::string_view standIn) {
+  SjisWithStandIns result;
+  // The length of the character at `offset`, or 1 for a byte that begins none.
+  const auto characterLength = [utf8](std::size_t offset) -> std::size_t {
+    const auto lead = static_cast<unsigned char>(utf8[offset]);
+    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    return length <= utf8.size() - offset && IsWellFormedUtf8(utf8.substr(offset, length)) ? length : 1;
+  };
+  const auto standInFor = [&](std::string& out, std::size_t offset) {
+    out += standIn;
+    result.replaced.push_back(offset);
+    return characterLength(offset);
+  };
+  Converter converter("CP932", "UTF-8");
+  if (!converter.Ok()) {
+    for (std::size_t i = 0; i < utf8.size();) {
+      if (static_cast<unsigned char>(utf8[i]) < 0x80) {
+        result.sjis += utf8[i++];
+      } else {
+        i += standInFor(result.sjis, i);
+      }
+    }
+    return result;
+  }
+  converter.Run(utf8, result.sjis, standInFor);
+  return result;
 }
 
 bool IsWellFormedUtf8(std::string_view text) {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vor {
 
@@ -13,6 +14,14 @@ std::string SjisToUtf8(std::string_view sjis);
 std::optional<std::string> SjisToUtf8Strict(std::string_view sjis);
 // Empty when `utf8` holds a character that code page 932 cannot express.
 std::optional<std::string> Utf8ToSjis(std::string_view utf8);
+
+struct SjisWithStandIns {
+  std::string sjis;
+  std::vector<std::size_t> replaced;  // offset in the UTF-8 text of each replaced character
+};
+// Converts every character of `utf8` that code page 932 can express and puts `standIn`
+// in place of each one it cannot (and of each byte that begins no UTF-8 character).
+SjisWithStandIns Utf8ToSjisReplacing(std::string_view utf8, std::string_view standIn);
 
 // Whether `text` is well-formed UTF-8: no stray continuation byte, no overlong form,
 // no surrogate, nothing above U+10FFFF.

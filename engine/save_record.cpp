@@ -37,8 +37,7 @@ bool IsFlag(std::uint8_t value) { return value <= 1; }
 }  // namespace
 
 std::string RecordFlaw(const SaveRecord& r, const RecordLimits& limits) {
-  if (r.CurrentLine < 0 || r.CurrentLine > limits.lineCount)
-    return "CurrentLine " + std::to_string(r.CurrentLine) + " lies outside 0 to " + std::to_string(limits.lineCount);
+  if (r.CurrentLine < 0) return "CurrentLine " + std::to_string(r.CurrentLine) + " is negative";
   if (r.MessageLineCount < 0 || r.MessageLineCount > limits.pageLines)
     return "MessageLineCount " + std::to_string(r.MessageLineCount) + " lies outside 0 to " + std::to_string(limits.pageLines);
   if (!IsFlag(r.Stopped)) return "Stopped " + std::to_string(r.Stopped) + " is neither 0 nor 1";

@@ -34,18 +34,18 @@ struct SaveRecord {
   static SaveRecord Decode(std::string_view bytes);
 };
 
-// What a record must hold to stand for a script of `lineCount` entries (the "#End"
-// sentinel included), pages of `pageLines` lines and choices 0 to `lastChoice`.
+// What a record must hold to be acted on safely with pages of `pageLines` lines and
+// choices 0 to `lastChoice`.
 struct RecordLimits {
-  std::int32_t lineCount = 0;
   std::int32_t pageLines = 0;
   std::int32_t lastChoice = 0;
 };
 
-// Why no run of the story could have written `record`, in a few words; empty when it
-// could have. A flag other than 0 or 1, a position outside 0 to the line count, a page
-// count beyond the page, a width no label takes, or a menu shown open that offers
-// nothing to click would leave the story stuck, past its end, or worse.
+// Why the engine could not act on `record` safely, in a few words; empty when it can.
+// A flag other than 0 or 1, a negative position, a page count beyond the page, a width
+// no label takes, or a menu shown open that offers nothing to click would leave the
+// story stuck or worse. A position past the end of the script is no flaw: the record
+// refers to the script only by line index, and the next step there ends the program.
 std::string RecordFlaw(const SaveRecord& record, const RecordLimits& limits);
 
 // Field offsets within the record.

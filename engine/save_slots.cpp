@@ -49,10 +49,11 @@ void RecordToEngine(const SaveRecord& r) {
   Engine.CurrentMidi = r.CurrentMidi;
 }
 
-// A record that no run of this script could have written is refused whole.
-void CheckRecordFitsScript(const SaveRecord& r) {
-  if (!RecordFlaw(r, {Engine.LineCount, Engine.MaxMessageLines, Engine.LastChoiceIndex}).empty())
-    throw Error(kBrokenSlotMessage);
+// Values the engine could not act on safely are refused whole. A position past the end
+// of the present script is not among them: a slot made against a longer version of
+// the story loads, and its next step ends the program.
+void CheckRecord(const SaveRecord& r) {
+  if (!RecordFlaw(r, {Engine.MaxMessageLines, Engine.LastChoiceIndex}).empty()) throw Error(kBrokenSlotMessage);
 }
 
 }  // namespace
@@ -85,11 +86,19 @@ void LoadFromSlot(std::int32_t slot) {
   if (const int code = ReadRecord(ResolveFileName(SlotFileName(slot)), SaveRecord::kSize, bytes))
     throw InOutError(code);
   const SaveRecord record = SaveRecord::Decode(bytes);
-  CheckRecordFitsScript(record);
-  if (!RestartScript()) return;
-  // The script was read again; should it have changed on the disk since, the record
-  // is measured once more against what was read.
-  CheckRecordFitsScript(record);
+  CheckRecord(record);
+  // Without a script the program ends, as at start-up.
+  if (!FileExists(kScriptFileName)) {
+    RestartScript();
+    return;
+  }
+  // The script is read and checked whole before anything stops or changes, so that a
+  // refused load leaves the page, the picture, the music and the position as they were.
+  std::vector<std::string> table = ReadScriptTable(kScriptFileName);
+  WaveStop();
+  MidiClose();
+  ResetEngine();
+  InstallScript(std::move(table));
   RecordToEngine(record);
   Engine.MessageLabel->SetCaption(Engine.MessageText);
   ShowCg(Engine.CurrentCg);

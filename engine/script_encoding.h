@@ -3,7 +3,10 @@
 // would hold, so the page, choices, labels and slot files never see the difference.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "common/errors.h"
 
@@ -11,30 +14,40 @@ namespace vor {
 
 enum class ScriptEncoding { ShiftJis, Utf8, Utf8WithByteOrderMark };
 
+// A character of a UTF-8 script that Shift-JIS cannot hold; the story shows "〓" in
+// its place.
+struct ReplacedCharacter {
+  int line = 0;               // 1-based, counted by LFs
+  char32_t codePoint = 0;     // U+FFFD for a byte that begins no UTF-8 character
+  friend bool operator==(const ReplacedCharacter&, const ReplacedCharacter&) = default;
+};
+
 struct ScriptBytes {
   std::string shiftJis;
   ScriptEncoding encoding = ScriptEncoding::ShiftJis;
+  // Every character a UTF-8 script held that Shift-JIS cannot, in file order, up to
+  // kReplacementsKept of them; `replacedCount` counts them all.
+  std::vector<ReplacedCharacter> replaced;
+  std::size_t replacedCount = 0;
+  static constexpr std::size_t kReplacementsKept = 1000;
 };
 
-// A UTF-8 script holding a character that code page 932 cannot express.
-class ScriptEncodingError : public Error {
- public:
-  ScriptEncodingError(int line, const std::string& characterUtf8);
-  int Line() const { return line_; }
+// "〓" in Shift-JIS: what the page shows for a character Shift-JIS cannot hold.
+inline constexpr std::string_view kStandInCharacter = "\x81\xAC";
 
- private:
-  int line_;
-};
-
-// Which encoding a script file's bytes are in: UTF-8 when they begin with the UTF-8
-// byte-order mark, or are well-formed UTF-8 holding at least one character beyond
-// ASCII; Shift-JIS otherwise. Shift-JIS text is practically never well-formed UTF-8:
-// its kana and most kanji begin with bytes that UTF-8 allows only inside a character.
+// Which encoding a script file's bytes are in. UTF-8 when they begin with the UTF-8
+// byte-order mark; Shift-JIS when they are not well-formed UTF-8 or are ASCII alone;
+// UTF-8 when they are not Shift-JIS. Bytes that are both are read the way that gives
+// the more ordinary Japanese: Shift-JIS half-width katakana pair up as two-byte UTF-8
+// (Latin, Greek, Cyrillic letters), and a rarer kanji before one makes a three-byte
+// character (often one Shift-JIS cannot hold), while UTF-8 kana and common kanji read
+// as Shift-JIS turn into rare kanji followed by half-width katakana. Text without a
+// character of three or more UTF-8 bytes stays Shift-JIS.
 ScriptEncoding DetectScriptEncoding(std::string_view fileBytes);
 
 // The file's bytes in Shift-JIS: unchanged for a Shift-JIS file, converted (without
-// the byte-order mark) for a UTF-8 one. Raises ScriptEncodingError naming the first
-// line, counted by its LFs, with a character code page 932 cannot express.
+// the byte-order mark) for a UTF-8 one, with "〓" for each character Shift-JIS cannot
+// hold, listed in `replaced` with its line so that a checker can name it.
 ScriptBytes ScriptAsShiftJis(std::string fileBytes);
 
 // Reads the script `fileName` (a story name, resolved on the disk) whole and returns

@@ -17,30 +17,38 @@ bool IsTrimmed(char c) { return static_cast<unsigned char>(c) <= 0x20; }
 
 }  // namespace
 
-bool LoadScript(const std::string& fileName) {
-  if (!FileExists(fileName)) {
-    App().ShowMessage("『dat\\1.txt』が見つかりません。終了します。", "ZQ");
-    App().Terminate();
-    return false;
-  }
+std::vector<std::string> ReadScriptTable(const std::string& fileName) {
   const std::string data = ReadScriptFile(fileName).shiftJis;
-
-  // Everything is checked before the table changes, so a script beyond a limit
-  // leaves the previous one whole.
   const std::vector<std::string> fileLines = SplitScriptLines(data);
   std::vector<std::string> stored;
-  stored.reserve(fileLines.size());
+  stored.reserve(fileLines.size() + 1);
   TokenArray pieces, tokens;
   for (const std::string& line : fileLines) {
     if (stored.size() + 1 >= static_cast<std::size_t>(kScriptCapacity)) throw RangeError();
     stored.push_back(StoredScriptLine(line, pieces, tokens));
   }
+  stored.push_back("#End");
+  return stored;
+}
 
-  std::size_t i = 0;
-  for (; i < stored.size(); ++i) Engine.ScriptLines[i] = std::move(stored[i]);
-  Engine.ScriptLines[i] = "#End";
+void InstallScript(std::vector<std::string> table) {
+  if (table.empty() || table.size() > static_cast<std::size_t>(kScriptCapacity)) throw RangeError();
+  for (std::size_t i = 0; i < table.size(); ++i) Engine.ScriptLines[i] = std::move(table[i]);
   Engine.CurrentLine = 0;
-  Engine.LineCount = static_cast<std::int32_t>(i + 1);
+  Engine.LineCount = static_cast<std::int32_t>(table.size());
+}
+
+void ReportMissingScript() {
+  App().ShowMessage("『dat\\1.txt』が見つかりません。終了します。", "ZQ");
+  App().Terminate();
+}
+
+bool LoadScript(const std::string& fileName) {
+  if (!FileExists(fileName)) {
+    ReportMissingScript();
+    return false;
+  }
+  InstallScript(ReadScriptTable(fileName));
   return true;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "engine/engine_state.h"
 #include "common/shift_jis_text.h"
@@ -24,6 +25,14 @@ void ReleaseEngine();
 
 // --- script loading ---
 bool LoadScript(const std::string& fileName);
+// The two halves of LoadScript, for a caller that must know the script loads before
+// it changes anything: the stored lines with the "#End" sentinel, read and checked
+// against every limit without touching the engine; then the table put in place, at
+// line 0.
+std::vector<std::string> ReadScriptTable(const std::string& fileName);
+void InstallScript(std::vector<std::string> table);
+// The missing-script message, after which the program ends.
+void ReportMissingScript();
 void NormalizeAndSplit(const std::string& line, TokenArray& tokens);
 bool FirstTokenIs(const std::string& line, std::string_view word, TokenArray& tokens);
 bool IsLabelLine(std::string_view text, int position);

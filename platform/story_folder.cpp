@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <filesystem>
 
 #include "common/errors.h"
 #include "common/file_system.h"
@@ -16,18 +17,23 @@ namespace {
 
 constexpr const char* kScriptName = "dat\\1.txt";
 
-std::optional<std::string> CanonicalPath(const std::string& path) {
-  char* resolved = ::realpath(path.c_str(), nullptr);
-  if (resolved == nullptr) return std::nullopt;
-  std::string canonical(resolved);
-  std::free(resolved);
-  return canonical;
+// `path` made absolute and its "." and ".." taken out as written, without following
+// links: the story is where the reader named it, even when its "dat" folder or its
+// script is a link into another story, so that the slots stay beside what was named.
+std::optional<std::string> AsWritten(const std::string& path) {
+  if (path.empty()) return std::nullopt;
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+  if (error) return std::nullopt;
+  std::string normal = absolute.lexically_normal().string();
+  while (normal.size() > 1 && normal.back() == '/') normal.pop_back();
+  return normal;
 }
 
-// The folder above a canonical path; "/" above itself.
-std::string Parent(const std::string& canonical) {
-  const std::size_t slash = canonical.rfind('/');
-  return slash == 0 || slash == std::string::npos ? "/" : canonical.substr(0, slash);
+// The folder above an absolute path; "/" above itself.
+std::string Parent(const std::string& absolute) {
+  const std::size_t slash = absolute.rfind('/');
+  return slash == 0 || slash == std::string::npos ? "/" : absolute.substr(0, slash);
 }
 
 std::optional<struct stat> StatOf(const std::string& path) {
@@ -49,28 +55,28 @@ bool PathExists(const std::string& path) {
 }
 
 std::optional<std::string> FindStoryFolder(const std::string& path) {
-  const std::optional<std::string> canonical = CanonicalPath(path);
-  if (!canonical) return std::nullopt;
-  const std::optional<struct stat> st = StatOf(*canonical);
+  const std::optional<std::string> named = AsWritten(path);
+  if (!named) return std::nullopt;
+  const std::optional<struct stat> st = StatOf(*named);
   if (!st) return std::nullopt;
   if (S_ISDIR(st->st_mode)) {
-    if (FileExistsIn(*canonical, kScriptName)) return canonical;
+    if (FileExistsIn(*named, kScriptName)) return named;
     // The "dat" folder itself: the story is the folder above, if its "dat" is this one.
-    const std::string above = Parent(*canonical);
-    if (SameFile(ResolveFileNameIn(above, "dat"), *canonical) && FileExistsIn(above, kScriptName)) return above;
+    const std::string above = Parent(*named);
+    if (SameFile(ResolveFileNameIn(above, "dat"), *named) && FileExistsIn(above, kScriptName)) return above;
     return std::nullopt;
   }
   // The script itself: the story is two folders up, if its script is this file.
-  const std::string story = Parent(Parent(*canonical));
-  if (S_ISREG(st->st_mode) && SameFile(ResolveFileNameIn(story, kScriptName), *canonical)) return story;
+  const std::string story = Parent(Parent(*named));
+  if (S_ISREG(st->st_mode) && SameFile(ResolveFileNameIn(story, kScriptName), *named)) return story;
   return std::nullopt;
 }
 
 std::string FolderOf(const std::string& path) {
-  const std::optional<std::string> canonical = CanonicalPath(path);
-  if (!canonical) return path;
-  const std::optional<struct stat> st = StatOf(*canonical);
-  return st && S_ISDIR(st->st_mode) ? *canonical : Parent(*canonical);
+  const std::optional<std::string> named = AsWritten(path);
+  if (!named) return path;
+  const std::optional<struct stat> st = StatOf(*named);
+  return st && S_ISDIR(st->st_mode) ? *named : Parent(*named);
 }
 
 void EnterFolder(const std::string& folder) {

@@ -11,8 +11,9 @@ namespace vor::platform {
 // Whether anything at all is at `path`.
 bool PathExists(const std::string& path);
 
-// The story folder that `path` names, as an absolute path; empty when `path` names
-// no story.
+// The story folder that `path` names, as an absolute path in the form the reader wrote
+// it (links are not followed: a story whose "dat" folder or script is a link keeps its
+// slots beside the link); empty when `path` names no story.
 std::optional<std::string> FindStoryFolder(const std::string& path);
 
 // The folder `path` stands for when it names no story: the folder itself, or the one

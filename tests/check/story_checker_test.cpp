@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/script_encoding.h"
+#include "engine/story_engine.h"
 #include "tests/support/media_fixtures.h"
 #include "tests/support/midi_file.h"
 #include "tests/support/temp_dir.h"
@@ -197,11 +199,13 @@ TEST(Checker, UnicodeStoryIsCheckedAsTheShiftJisItLoadsAs) {
   EXPECT_EQ(Lines(utf8), Lines(shiftJis));
   EXPECT_EQ(Lines(utf8), std::vector<std::string>{"dat/1.txt:2: error: label \"@なし\" does not exist; the jump does nothing"});
 
+  // The player shows a character Shift-JIS cannot hold as 〓, so the story is checked,
+  // and the reading names the character and its line.
   dir.Write("dat/1.txt", Story({"あ", "€"}));
   const CheckReport inexpressible = CheckStory();
-  EXPECT_EQ(inexpressible.ExitCode(), 2);
-  ASSERT_EQ(Lines(inexpressible).size(), 1u);
-  EXPECT_NE(Lines(inexpressible)[0].find("の2行目に"), std::string::npos) << Lines(inexpressible)[0];
+  EXPECT_EQ(inexpressible.encoding, ScriptEncoding::Utf8);
+  EXPECT_NE(inexpressible.ExitCode(), 2);
+  EXPECT_EQ(ReadScriptFile(kScriptFileName).replaced, (std::vector<ReplacedCharacter>{{2, U'€'}}));
 }
 
 std::string CheckerOutput(const std::string& arguments) {

@@ -14,6 +14,26 @@ TEST(CodePage, ShiftJisToUtf8) {
   EXPECT_EQ(Utf8ToSjis("ソ"), std::string("\x83\x5c"));
 }
 
+TEST(CodePage, Utf8ToShiftJisWithStandIns) {
+  struct Case {
+    const char* name;
+    std::string utf8;
+    std::string sjis;
+    std::vector<std::size_t> replaced;
+  } cases[] = {
+      {"all expressible", "ソ①ｱa", "\x83\x5c\x87\x40\xb1" "a", {}},
+      {"euro sign and emoji", "a€b😀", "a#b#", {1, 5}},
+      {"stray bytes, one each", "a\xFF\x80" "b", "a##b", {1, 2}},
+      {"cut short at the end", "a\xE3\x81", "a##", {1, 2}},
+      {"empty", "", "", {}},
+  };
+  for (const Case& c : cases) {
+    const SjisWithStandIns result = Utf8ToSjisReplacing(c.utf8, "#");
+    EXPECT_EQ(result.sjis, c.sjis) << c.name;
+    EXPECT_EQ(result.replaced, c.replaced) << c.name;
+  }
+}
+
 TEST(CodePage, WellFormedUtf8) {
   struct Case {
     const char* name;

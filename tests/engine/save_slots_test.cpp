@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
@@ -270,8 +271,6 @@ TEST_F(SaveSlotsTest, HostileRecordsAreRefusedAndChangeNothing) {
   } cases[] = {
       {"position below 0", [](SaveRecord& r) { r.CurrentLine = -1; }},
       {"lowest position", [](SaveRecord& r) { r.CurrentLine = INT32_MIN; }},
-      {"position past the sentinel", [](SaveRecord& r) { r.CurrentLine = 10; }},
-      {"highest position", [](SaveRecord& r) { r.CurrentLine = INT32_MAX; }},
       {"stopped flag 2", [](SaveRecord& r) { r.Stopped = 2; }},
       {"menu flag 255", [](SaveRecord& r) { r.ChoiceActive = 255; }},
       {"visibility 2", [](SaveRecord& r) { r.ChoiceVisible[7] = 2; }},
@@ -299,17 +298,110 @@ TEST_F(SaveSlotsTest, HostileRecordsAreRefusedAndChangeNothing) {
     EXPECT_TRUE(dataMenuPage.visible) << c.name;
   }
 
-  // The edges that a run can reach still load: the position of the sentinel's end,
-  // and the unused entries 8 to 14, whatever they hold.
-  SaveRecord edge = valid;
-  edge.CurrentLine = 9;
-  edge.ChoiceVisible[8] = 7;
-  edge.ChoiceWidths[14] = -5;
-  dir.Write("save0.dat", edge.Encode());
+  // The unused entries 8 to 14 load whatever they hold, and so does a position past
+  // the script's end: the label search wraps round, so an open menu still branches.
+  for (const std::int32_t position : {9, 40, INT32_MAX}) {
+    SaveRecord edge = valid;
+    edge.CurrentLine = position;
+    edge.ChoiceVisible[8] = 7;
+    edge.ChoiceWidths[14] = -5;
+    dir.Write("save0.dat", edge.Encode());
+    LoadFromSlot(0);
+    EXPECT_EQ(Engine.CurrentLine, position);
+    SelectChoice(1);
+    EXPECT_EQ(Engine.CurrentLine, 7) << position;
+  }
+}
+
+// A slot made against a longer version of the story loads into the short one without
+// a word, and the next click ends the program, as it would at the end of any story.
+TEST_F(SaveSlotsTest, SlotPastTheEndOfTheScriptLoadsAndTheNextClickEnds) {
+  LoadStory({"a", "b", "c", "d"});
+  SaveRecord record;
+  record.CurrentLine = 40;
+  record.MessageText = "far on\r\n";
+  record.MessageLineCount = 1;
+  dir.Write("save1.dat", record.Encode());
+  OpenDataMenu();
+  LoadFromSlot(1);
+  EXPECT_EQ(app.messages, 0);
+  EXPECT_EQ(messageLabel.caption, "far on\r\n");
+  EXPECT_FALSE(dataMenuPage.visible);
+  EXPECT_FALSE(app.terminateRequested);
+  AdvanceScript();
+  EXPECT_TRUE(app.terminateRequested);
+}
+
+// The script the slot is measured against is the one on the disk when it is loaded.
+TEST_F(SaveSlotsTest, SlotFitsTheScriptAsItIsNowOnTheDisk) {
+  LoadStory({"a", "b"});
+  SaveRecord record;
+  record.CurrentLine = 5;
+  dir.Write("save0.dat", record.Encode());
+  WriteStory({"a", "b", "c", "d", "e", "f", "g"});
   LoadFromSlot(0);
-  EXPECT_EQ(Engine.CurrentLine, 9);
-  SelectChoice(1);
-  EXPECT_EQ(Engine.CurrentLine, 7);
+  EXPECT_EQ(Engine.LineCount, 8);
+  AdvanceScript();
+  EXPECT_EQ(messageLabel.caption, "f\r\n");
+  EXPECT_FALSE(app.terminateRequested);
+}
+
+// A refused slot changes nothing: not the page, the picture, the music, nor any field
+// a save would write.
+TEST_F(SaveSlotsTest, RefusedLoadLeavesEverythingAsItWas) {
+  dir.Write("dat/room.bmp", BmpFile(4, 2, 0x336699));
+  dir.Write("dat/song.mid", MidiFile(0, 96, {OneNote(96 * 40)}));
+  const std::initializer_list<std::string> story = {"#Cg room.bmp", "#Midi song.mid", "text", "more", "Go@x", "Stay@y",
+                                                    "@x", "gone", "@y", "stayed"};
+  SaveRecord broken;
+  broken.Stopped = 2;
+  struct Case {
+    const char* name;
+    std::function<void()> spoil;
+  } cases[] = {
+      {"a record the engine cannot act on", [&] { dir.Write("save2.dat", broken.Encode()); }},
+      {"a script grown beyond a limit",
+       [&] { dir.Write("dat/1.txt", "a b c d e f g h i j k l m n o p q\r\n"); }},
+      {"a script no longer readable", [&] { std::filesystem::permissions(dir.Path() / "dat/1.txt", std::filesystem::perms::none); }},
+  };
+  for (const Case& c : cases) {
+    if (std::string(c.name) == "a script no longer readable" && ::geteuid() == 0) continue;
+    WriteStory(story);
+    ASSERT_TRUE(LoadScript(kScriptFileName));
+    for (int step = 0; step < 4; ++step) {
+      AdvanceScript();
+      while (Engine.StepPending) AutoStepTick();
+    }
+    ASSERT_EQ(Engine.ChoiceActive, 1);
+    SaveToSlot(2);
+    SaveToSlot(0);
+    const std::string before = dir.Read("save0.dat");
+    const std::string page = messageLabel.caption;
+    c.spoil();
+    OpenDataMenu();
+    EXPECT_THROW(LoadFromSlot(2), Error) << c.name;
+    EXPECT_TRUE(dataMenuPage.visible) << c.name;
+    EXPECT_EQ(messageLabel.caption, page) << c.name;
+    EXPECT_TRUE(pictureImage.visible) << c.name;
+    EXPECT_EQ(MidiFileName, "dat\\song.mid") << c.name;
+    EXPECT_EQ(MidiPlaying, 1) << c.name;
+    EXPECT_EQ(VisibleCaptions(), (std::vector<std::string>{"Go", "Stay"})) << c.name;
+    EXPECT_EQ(Engine.LineCount, 11) << c.name;
+    SaveToSlot(0);
+    EXPECT_EQ(FirstDifference(dir.Read("save0.dat"), before), -1) << c.name;
+    std::filesystem::permissions(dir.Path() / "dat/1.txt", std::filesystem::perms::owner_all);
+  }
+  MidiClose();
+}
+
+// When the script is gone, loading a slot says so in the loader's own words and ends.
+TEST_F(SaveSlotsTest, LoadWithoutAScriptGivesTheLoadersMessage) {
+  LoadStory({"a"});
+  SaveToSlot(0);
+  std::filesystem::remove(dir.Path() / "dat/1.txt");
+  LoadFromSlot(0);
+  EXPECT_EQ(app.lastMessage, "『dat\\1.txt』が見つかりません。終了します。");
+  EXPECT_TRUE(app.terminateRequested);
 }
 
 }  // namespace

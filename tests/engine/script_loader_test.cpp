@@ -147,19 +147,28 @@ TEST_F(ScriptLoaderTest, UnicodeScriptsLoadAsShiftJis) {
   }
 }
 
-TEST_F(ScriptLoaderTest, CharacterShiftJisCannotHoldNamesItsLine) {
-  Load("first\r\n");
-  for (const std::string& prefix : {std::string(), std::string("\xEF\xBB\xBF")}) {
-    dir.Write("dat/1.txt", prefix + "あ\r\n\r\n値段は 5 € です\r\nい\r\n");
-    try {
-      LoadScript(kScriptFileName);
-      ADD_FAILURE() << "loaded";
-    } catch (const ScriptEncodingError& e) {
-      EXPECT_EQ(e.Line(), 3);
-      EXPECT_EQ(std::string(e.what()), "『dat\\1.txt』の3行目に Shift-JIS で表せない文字「€」があります");
-    }
-    EXPECT_EQ(Engine.ScriptLines[0], "first");
-    EXPECT_EQ(Engine.LineCount, 2);
+// A character Shift-JIS cannot hold does not keep the story from playing: it shows as
+// "〓", and the reading lists it with its line for a checker to report.
+TEST_F(ScriptLoaderTest, CharacterShiftJisCannotHoldShowsAsStandIn) {
+  const std::string bom = "\xEF\xBB\xBF";
+  struct Case {
+    const char* name;
+    std::string file;
+    std::string lastLine;
+    std::vector<ReplacedCharacter> replaced;
+  } cases[] = {
+      {"UTF-8", "あ\r\n\r\n値段は 5 € です\r\nい😀\r\n", "\x82\xa2\x81\xac", {{3, U'€'}, {4, U'😀'}}},
+      {"UTF-8 with byte-order mark and a stray byte", bom + "あ\r\n\r\n値段は 5 € です\r\nい\xFF\r\n", "\x82\xa2\x81\xac",
+       {{3, U'€'}, {4, 0xFFFD}}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Load(c.file), (std::vector<std::string>{"\x82\xa0", "", "\x92\x6c\x92\x69\x82\xcd 5 \x81\xac \x82\xc5\x82\xb7",
+                                                      c.lastLine, "#End"}))
+        << c.name;
+    EXPECT_EQ(app.messages, 0) << c.name;
+    const ScriptBytes script = ScriptAsShiftJis(c.file);
+    EXPECT_EQ(script.replaced, c.replaced) << c.name;
+    EXPECT_EQ(script.replacedCount, c.replaced.size()) << c.name;
   }
 }
 

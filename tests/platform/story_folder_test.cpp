@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "common/errors.h"
+#include "common/file_system.h"
 #include "tests/support/temp_dir.h"
 
 namespace vor::platform {
@@ -31,7 +32,7 @@ TEST(StoryFolder, FoundFromTheFolderItsDatFolderOrItsScript) {
       {root + "forest/dat/1.txt", root + "forest"},
       {root + "forest/dat/../dat/./1.txt", root + "forest"},
       {"forest", root + "forest"},  // relative to the working directory
-      {"link/dat", root + "forest"},
+      {"link/dat", root + "link"},  // as written: the link, not its target
       {root + "森の話", root + "森の話"},
       {root + "森の話/DAT", root + "森の話"},
       {root + "森の話/DAT/1.TXT", root + "森の話"},
@@ -46,6 +47,30 @@ TEST(StoryFolder, FoundFromTheFolderItsDatFolderOrItsScript) {
       {root, ""},
   };
   for (const Case& c : cases) EXPECT_EQ(FindStoryFolder(c.path).value_or(""), c.story) << c.path;
+}
+
+// A story whose "dat" folder or script is a link into another story is the folder the
+// reader named, in every form, so that its slots are written there and not in the
+// other story.
+TEST(StoryFolder, LinkedDatFolderOrScriptKeepsTheNamedFolder) {
+  test::TempDir dir;
+  dir.Write("original/dat/1.txt", "a\r\n");
+  const std::string root = std::filesystem::canonical(dir.Path()).string() + "/";
+  std::filesystem::create_directories(dir.Path() / "mine");
+  std::filesystem::create_directory_symlink(root + "original/dat", dir.Path() / "mine/dat");
+  std::filesystem::create_directories(dir.Path() / "yours/dat");
+  std::filesystem::create_symlink(root + "original/dat/1.txt", dir.Path() / "yours/dat/1.txt");
+  std::filesystem::create_directory_symlink("mine", dir.Path() / "alias");
+  for (const char* story : {"mine", "yours", "alias"}) {
+    for (const std::string form : {"", "/", "/dat", "/dat/", "/dat/1.txt", "/dat/../dat/1.txt"}) {
+      EXPECT_EQ(FindStoryFolder(root + story + form).value_or(""), root + story) << story << form;
+      EXPECT_EQ(FindStoryFolder(story + form).value_or(""), root + story) << story << form << ", relative";
+    }
+  }
+  EnterFolder(FindStoryFolder("mine/dat/1.txt").value());
+  ASSERT_EQ(ReplaceFile("save0.dat", "slot"), 0);  // as a save writes its slot
+  EXPECT_TRUE(std::filesystem::exists(root + "mine/save0.dat"));
+  EXPECT_FALSE(std::filesystem::exists(root + "original/save0.dat"));
 }
 
 TEST(StoryFolder, WhatIsNoStoryStandsForItsFolder) {

@@ -25,6 +25,17 @@ for form in "$STORY" "$STORY/dat" "$STORY/dat/1.txt" "../story/"; do
   launch_player_in "$WORK/elsewhere" "$form"
   expect_playing_in "$STORY" "v_or $form"
 done
+# A story whose dat folder or script is a link into another story plays from the
+# folder named, where its slots then go, not from the link's target.
+mkdir -p "$WORK/mine" "$WORK/yours/dat"
+ln -s "$STORY/dat" "$WORK/mine/dat"
+ln -s "$STORY/dat/1.txt" "$WORK/yours/dat/1.txt"
+for story in mine yours; do
+  for form in "$WORK/$story" "$WORK/$story/dat" "$WORK/$story/dat/1.txt" "../$story/dat/"; do
+    launch_player_in "$WORK/elsewhere" "$form"
+    expect_playing_in "$WORK/$story" "v_or $form"
+  done
+done
 for form in "$WORK/森の話" "$WORK/森の話/DAT" "$WORK/森の話/DAT/1.TXT"; do
   launch_player_in "$WORK/elsewhere" --choose "$form"
   expect_playing_in "$WORK/森の話" "v_or --choose $form"
