@@ -3,7 +3,7 @@ cmake_policy(SET CMP0057 NEW)
 # the front ends, a header of a toolkit, a device library or the operating system.
 # Run as a script: cmake -DLAYER_DIR=... -DALLOWED=common,media -DPORTABLE=ON -P layer_includes.cmake
 set(layers common media engine frontend platform app check web fuzz bench tests)
-set(device_headers "Q[A-Za-z]*" "SDL[A-Za-z_0-9]*\\.h" "fluidsynth\\.h" "unistd\\.h" "dirent\\.h"
+set(device_headers "Q[A-Za-z]*" "SDL[A-Za-z_0-9]*\\.h" "fluidsynth\\.h" "iconv\\.h" "unistd\\.h" "dirent\\.h"
     "fcntl\\.h" "sys/[a-z_]+\\.h" "pthread\\.h" "dlfcn\\.h" "malloc\\.h" "emscripten[a-z_/]*\\.h")
 
 string(REPLACE "," ";" ALLOWED "${ALLOWED}")

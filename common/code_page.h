@@ -1,4 +1,4 @@
-// Shift-JIS (code page 932) to and from UTF-8, through iconv.
+// Shift-JIS (code page 932) to and from UTF-8, through tables made ahead of time.
 #pragma once
 
 #include <optional>

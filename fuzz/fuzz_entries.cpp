@@ -1,6 +1,7 @@
 #include "fuzz/fuzz_entries.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -56,6 +57,29 @@ constexpr const char* kSlotStory =
 // The player decodes only what its picture area shows; the whole picture is what the
 // checker and a picture smaller than the area take.
 constexpr ShowArea kPictureArea{window::kPictureAreaWidth, window::kPictureAreaHeight};
+
+// Every pixel a decoder hands back is read into this sum, so that a pixel it never wrote
+// is a read the sanitizers see, and the optimiser cannot skip decoding what nobody uses.
+volatile std::uint32_t pixelSum;
+
+void ReadEveryPixel(const Image& image) {
+  std::uint32_t sum = static_cast<std::uint32_t>(image.width ^ image.height ^ image.left ^ image.top);
+  for (const std::uint32_t pixel : image.pixels) sum += pixel;
+  for (const std::uint32_t colour : image.palette) sum += colour;
+  for (const std::uint8_t index : image.indices) sum += index;
+  pixelSum = pixelSum + sum;
+}
+
+void ReadEveryPixel(const PicturePart& part) {
+  ReadEveryPixel(part.image);
+  pixelSum = pixelSum + static_cast<std::uint32_t>(part.width ^ part.height);
+}
+
+void ReadEverySample(std::span<const float> samples) {
+  std::uint32_t sum = 0;
+  for (const float sample : samples) sum += std::bit_cast<std::uint32_t>(sample);
+  pixelSum = pixelSum + sum;
+}
 
 std::string_view AsText(Input bytes) { return {reinterpret_cast<const char*>(bytes.data()), bytes.size()}; }
 
@@ -126,26 +150,26 @@ void PrepareEngine() {
 }
 
 void Bitmap(Input bytes) {
-  Refusable([&] { DecodeBmpFile(bytes); });
+  Refusable([&] { ReadEveryPixel(DecodeBmpFile(bytes)); });
   Refusable([&] {
     MemorySource source(bytes);
-    DecodeBmpPart(source, kPictureArea);
+    ReadEveryPixel(DecodeBmpPart(source, kPictureArea));
   });
 }
 
 void Icon(Input bytes) {
-  Refusable([&] { DecodeIcon(bytes); });
+  Refusable([&] { ReadEveryPixel(DecodeIcon(bytes)); });
 }
 
 // The part the player shows, then the whole, which only a different canvas tells apart.
 void WindowsMetafile(Input bytes) {
-  Refusable([&] { RenderWindowsMetafilePart(bytes, kPictureArea); });
-  Refusable([&] { RenderWindowsMetafile(bytes); });
+  Refusable([&] { ReadEveryPixel(RenderWindowsMetafilePart(bytes, kPictureArea)); });
+  Refusable([&] { ReadEveryPixel(RenderWindowsMetafile(bytes)); });
 }
 
 void EnhancedMetafile(Input bytes) {
-  Refusable([&] { RenderEnhancedMetafilePart(bytes, kPictureArea); });
-  Refusable([&] { RenderEnhancedMetafile(bytes); });
+  Refusable([&] { ReadEveryPixel(RenderEnhancedMetafilePart(bytes, kPictureArea)); });
+  Refusable([&] { ReadEveryPixel(RenderEnhancedMetafile(bytes)); });
 }
 
 void Jpeg(Input bytes) {
@@ -156,10 +180,10 @@ void Jpeg(Input bytes) {
     JpegPicture picture(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), bytes.size() % 2 == 1, area);
     if (std::int64_t{picture.Width()} * picture.Height() > kMaxDecodedPixels) return;
     try {
-      picture.Draw();
+      ReadEveryPixel(picture.Draw());
     } catch (const Error&) {
     }
-    picture.Draw();  // later draws hand back what was decoded and raise nothing
+    ReadEveryPixel(picture.Draw());  // later draws hand back what was decoded and raise nothing
   });
 }
 
@@ -171,9 +195,11 @@ void Midi(Input bytes) {
   sequencer.Play();
   std::array<float, 2 * 512> buffer;
   sequencer.Render(buffer.data(), 512);
+  ReadEverySample(buffer);
   sequencer.Advance(UINT64_MAX);
   sequencer.PlayFromStart();
   sequencer.Render(buffer.data(), 512);
+  ReadEverySample(buffer);
 }
 
 void Script(Input bytes) {
@@ -247,11 +273,22 @@ void SlotDumpEntry(Input bytes) {
   check::DumpSlot(AsText(bytes), lineCount);
 }
 
+// The one list of entries: the build makes a fuzzer of each line, and scripts/fuzz runs
+// them all, so an entry stays on a line of its own in this form.
+// clang-format off
 constexpr Entry kEntries[] = {
-    {"bitmap", Bitmap}, {"icon", Icon},     {"wmf", WindowsMetafile}, {"emf", EnhancedMetafile},
-    {"jpeg", Jpeg},     {"midi", Midi},     {"script", Script},       {"slot", Slot},
-    {"names", Names},   {"slot_dump", SlotDumpEntry},
+    {"bitmap", Bitmap},
+    {"icon", Icon},
+    {"wmf", WindowsMetafile},
+    {"emf", EnhancedMetafile},
+    {"jpeg", Jpeg},
+    {"midi", Midi},
+    {"script", Script},
+    {"slot", Slot},
+    {"names", Names},
+    {"slot_dump", SlotDumpEntry},
 };
+// clang-format on
 
 }  // namespace
 

@@ -146,8 +146,14 @@ void Canvas::ThinLine(PointF a, PointF b, std::uint32_t colour) {
     else t1 = std::min(t1, t);
   }
   if (t0 > t1 || !std::isfinite(t0 + t1)) return;
-  b = {a.x + ex * t1, a.y + ey * t1};
-  a = {a.x + ex * t0, a.y + ey * t0};
+  // A steep line far longer than the clip lands inside it only up to rounding, which for
+  // such a length can be far beyond any pixel; the clip's border is where it belongs.
+  const auto clamped = [this](double x, double y) {
+    return PointF{std::min(std::max(x, clip_.left - 1), clip_.right + 1),
+                  std::min(std::max(y, clip_.top - 1), clip_.bottom + 1)};
+  };
+  b = clamped(a.x + ex * t1, a.y + ey * t1);
+  a = clamped(a.x + ex * t0, a.y + ey * t0);
   const double dx = b.x - a.x, dy = b.y - a.y;
   const double steps = std::ceil(std::max(std::abs(dx), std::abs(dy)));
   if (!std::isfinite(steps) || steps > 1e6) return;

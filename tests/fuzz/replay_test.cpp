@@ -37,5 +37,13 @@ TEST(FuzzReplayTest, RegressionFilesAndSeedsPassTheirEntries) {
   EXPECT_GT(replayed, 0);
 }
 
+// The build reads the entries' names from their table's source to make a fuzzer of
+// each; an entry it misses would never be fuzzed.
+TEST(FuzzReplayTest, TheBuildMakesAFuzzerOfEveryEntry) {
+  std::string names;
+  for (const Entry& entry : Entries()) names += (names.empty() ? "" : ",") + std::string(entry.name);
+  EXPECT_EQ(names, VOR_FUZZ_ENTRY_NAMES);
+}
+
 }  // namespace
 }  // namespace vor::fuzz
