@@ -61,6 +61,25 @@ std::string FormatFindingJson(std::string_view fileName, const Finding& finding)
 
 std::string Quoted(std::string_view sjis) { return "\"" + platform::SjisToUtf8(sjis) + "\""; }
 
+std::string ReaderSees(std::string_view boxText) {
+  std::string text = "the reader sees 「";
+  text += boxText;
+  text += "」";
+  return text;
+}
+
+std::string IoProblem(int code) {
+  switch (code) {
+    case 2: return "no such file";
+    case 3: return "not a valid file name";
+    case 4: return "too many open files";
+    case 5: return "access denied";
+    case 100: return "the file ends early";
+    case 101: return "the disk is full";
+    default: return "input/output error " + std::to_string(code);
+  }
+}
+
 std::string Count(std::size_t n) {
   std::string digits = std::to_string(n);
   for (std::size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");

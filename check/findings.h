@@ -21,8 +21,7 @@ struct Finding {
 
 class Findings {
  public:
-  void Error(int line, std::string message) { Add(line, Severity::Error, "", std::move(message)); }
-  void Warning(int line, std::string message) { Add(line, Severity::Warning, "", std::move(message)); }
+  // Every finding has a code: tools sort and filter by it.
   void Error(int line, const char* code, std::string message) { Add(line, Severity::Error, code, std::move(message)); }
   void Warning(int line, const char* code, std::string message) {
     Add(line, Severity::Warning, code, std::move(message));
@@ -49,6 +48,12 @@ std::string JsonString(std::string_view text);
 
 // Story text (Shift-JIS bytes) in double quotes, as UTF-8.
 std::string Quoted(std::string_view sjis);
+
+// What the reader's box says, for a finding that explains it: the reader sees 「TEXT」.
+std::string ReaderSees(std::string_view boxText);
+
+// An input/output error code of the file functions in the checker's words.
+std::string IoProblem(int code);
 
 // A number with thousands separators: 9,998.
 std::string Count(std::size_t n);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "check/findings.h"
 #include "check/slot_dump.h"
 #include "check/story_checker.h"
 #include "check/story_graph.h"
@@ -13,15 +14,17 @@
 #include "engine/story_engine.h"
 #include "platform/file_io.h"
 #include "platform/file_names.h"
+#include "platform/story_folder.h"
 
 namespace {
 
 constexpr int kUnreadable = 2;
 
 const char* const kUsage =
-    "Usage: v_or-check [--graph] [--format=text|json] [--save FILE] [FOLDER]\n"
-    "Checks the story in FOLDER (default: the current folder), that is FOLDER/dat/1.txt\n"
-    "and the pictures, music and sounds it names, as the v_or player would read them.\n"
+    "Usage: v_or-check [--graph] [--format=text|json] [--save FILE] [STORY]\n"
+    "Checks the story STORY (default: the current folder), that is STORY/dat/1.txt and\n"
+    "the pictures, music and sounds it names, as the v_or player would read them. STORY\n"
+    "is what the player takes: the story's folder, its dat folder or its dat/1.txt.\n"
     "Prints one finding a line, FILE:LINE: error|warning: MESSAGE, or one line saying\n"
     "that nothing was found.\n"
     "\n"
@@ -41,14 +44,44 @@ struct Options {
   std::optional<std::string> save;
   std::string folder = ".";
   bool folderGiven = false;
+  std::string shownFolder;  // empty for the current folder
 };
 
-// Findings name files as the author named the folder, so that an editor started
-// anywhere opens the right file.
+// Findings name files under the story's folder as the author named it, so that an
+// editor started anywhere opens the right file; a story named by its "dat" folder or
+// its script is named by the folder above, so every way of naming it reads alike.
 std::string ShownPath(const Options& options, const std::string& inFolder) {
-  if (!options.folderGiven) return inFolder;
-  if (options.folder.ends_with('/')) return options.folder + inFolder;
-  return options.folder + "/" + inFolder;
+  if (options.shownFolder.empty()) return inFolder;
+  if (options.shownFolder.ends_with('/')) return options.shownFolder + inFolder;
+  return options.shownFolder + "/" + inFolder;
+}
+
+// The story folder as the author would write it, `levelsUp` folders above `named`.
+std::string FolderAbove(const std::string& named, int levelsUp) {
+  if (levelsUp == 0) return named == "." ? std::string() : named;
+  std::filesystem::path path(named);
+  for (int i = 0; i < levelsUp; ++i) path /= "..";
+  const std::string folder = path.lexically_normal().generic_string();
+  if (folder == "." || folder == "./") return {};
+  return folder.ends_with('/') && folder.size() > 1 ? folder.substr(0, folder.size() - 1) : folder;
+}
+
+// Where the story that `options.folder` names lives, as the player finds it; empty
+// after saying why there is none.
+std::optional<std::string> FindStory(Options& options) {
+  const std::optional<std::string> story = vor::platform::FindStoryFolder(options.folder);
+  if (!story) return std::nullopt;
+  std::error_code error;
+  const bool isFolder = std::filesystem::is_directory(options.folder, error);
+  const bool isStory = isFolder && std::filesystem::equivalent(options.folder, *story, error);
+  options.shownFolder = FolderAbove(options.folder, isStory ? 0 : isFolder ? 1 : 2);
+  return story;
+}
+
+void SayNoStory(const Options& options) {
+  const std::string where = options.folderGiven ? "at \"" + options.folder + "\"" : std::string("in the current folder");
+  std::cerr << "v_or-check: error: no story " << where
+            << ": name a story's folder (one that holds dat/1.txt), its dat folder or its dat/1.txt\n";
 }
 
 void PrintFindings(const Options& options, const std::string& fileName, const vor::check::Findings& findings) {
@@ -87,14 +120,14 @@ int PrintGraph(const Options& options) {
   return 0;
 }
 
-int DumpSaveFile(const Options& options, const std::string& path, const std::string& shownName) {
+int DumpSaveFile(const Options& options, const std::string& path, const std::string& shownName, bool withStory) {
   std::string bytes;
   if (const int code = vor::platform::ReadWholeFile(path, bytes)) {
-    std::cout << shownName << ": error: cannot read the file (I/O code " << code << ")\n";
+    std::cout << shownName << ": error: cannot read the file (" << vor::check::IoProblem(code) << ")\n";
     return kUnreadable;
   }
   std::optional<std::int32_t> lineCount;
-  if (vor::platform::FileExists(vor::kScriptFileName)) {
+  if (withStory) {
     const vor::check::LoadedStory loaded = vor::check::LoadStory();
     if (loaded.outcome == vor::check::LoadOutcome::Loaded) lineCount = loaded.story->LineCount();
   }
@@ -135,13 +168,21 @@ int main(int argc, char** argv) {
   // inside its folder, as the player reads it.
   std::string savePath;
   if (options.save) savePath = std::filesystem::absolute(*options.save).string();
-  std::error_code error;
-  std::filesystem::current_path(options.folder, error);
-  if (error) {
-    std::cerr << "v_or-check: cannot enter the folder \"" << options.folder << "\": " << error.message() << '\n';
+  const std::optional<std::string> story = FindStory(options);
+  // A slot file is read without a story too; its positions are then not compared.
+  if (!story && !options.save) {
+    SayNoStory(options);
     return kUnreadable;
   }
-  if (options.save) return DumpSaveFile(options, savePath, *options.save);
+  if (story) {
+    try {
+      vor::platform::EnterFolder(*story);
+    } catch (const vor::Error&) {
+      std::cerr << "v_or-check: error: cannot enter the story's folder \"" << *story << "\"\n";
+      return kUnreadable;
+    }
+  }
+  if (options.save) return DumpSaveFile(options, savePath, *options.save, story.has_value());
   if (options.graph) return PrintGraph(options);
   return CheckFolder(options);
 }

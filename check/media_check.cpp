@@ -64,7 +64,7 @@ std::optional<std::string> PictureProblem(const std::string& path, const std::st
       verdict.shown = PictureFit(what, control.picture->Width(), control.picture->Height());
     }
   } catch (const Error& error) {
-    std::string problem = error.what();
+    std::string problem = ReaderSees(error.what());
     std::string bytes;
     if (platform::ReadWholeFile(platform::ResolveFileName(path), bytes) == 0)
       if (const auto reason = PictureRejectionReason(bytes, PictureExtension(path))) problem += " (" + *reason + ")";
@@ -81,7 +81,7 @@ std::optional<std::string> PictureProblem(const std::string& path, const std::st
 std::optional<std::string> MusicProblem(const std::string& path) {
   std::string bytes;
   if (const int code = platform::ReadWholeFile(platform::ResolveFileName(path), bytes))
-    return InOutError::MessageFor(code);
+    return IoProblem(code);
   if (!platform::ParseStandardMidiFile(bytes)) return "not a Standard MIDI File";
   return std::nullopt;
 }
@@ -102,7 +102,7 @@ class DatFolder {
     const std::string written = platform::SjisToUtf8(path.substr(4));
     const auto found = names_->find(FoldCaseAndWidth(written));
     if (found == names_->end()) return "";
-    return "; did you mean \"dat\\" + found->second + "\"? file names tell " +
+    return "; did you mean \"" + found->second + "\"? file names tell " +
            HowNamesDiffer(found->second, written) + " apart";
   }
 
@@ -123,7 +123,7 @@ class DatFolder {
 MediaVerdict Examine(CommandWord command, const std::string& argument, DatFolder& folder) {
   MediaVerdict verdict;
   const std::string path = "dat\\" + argument;
-  const std::string what = std::string(KindName(command)) + " " + Quoted(path);
+  const std::string what = std::string(KindName(command)) + " " + Quoted(argument);
   switch (platform::HowFound(path)) {
     case platform::NameMatch::Missing:
       verdict.found = Finding{0, Severity::Error,

@@ -19,7 +19,7 @@ namespace {
 constexpr std::size_t kSavedShortText = 63;
 constexpr char kCtrlZ = 0x1A;
 
-std::string RangeErrorText() { return std::string("(") + RangeError().what() + ")"; }
+std::string RangeErrorText() { return "(" + ReaderSees(RangeError().what()) + ")"; }
 
 std::string LineRange(std::int32_t first, std::int32_t last) {
   if (first == last) return "line " + std::to_string(Story::FileLine(first));

@@ -4,6 +4,7 @@
 #include <array>
 #include <iterator>
 
+#include "check/findings.h"
 #include "engine/application.h"
 #include "platform/errors.h"
 #include "engine/plain_controls.h"
@@ -185,14 +186,14 @@ LoadedStory LoadStory() {
   EngineSession session;
   try {
     if (!LoadScript(kScriptFileName)) {
-      loaded.problem = "the story cannot be read (" + session.app.lastMessage + ")";
+      loaded.problem = "the story cannot be read (" + ReaderSees(session.app.lastMessage) + ")";
       return loaded;
     }
     loaded.outcome = LoadOutcome::Loaded;
   } catch (const RangeError&) {
     loaded.outcome = LoadOutcome::BeyondLimit;
   } catch (const Error& error) {
-    loaded.problem = std::string("the story cannot be read (") + error.what() + ")";
+    loaded.problem = "the story cannot be read (" + ReaderSees(error.what()) + ")";
     return loaded;
   }
   loaded.path = platform::ResolveFileName(kScriptFileName);
@@ -203,7 +204,7 @@ LoadedStory LoadStory() {
     loaded.encoding = script.encoding;
   } catch (const Error& error) {
     loaded.outcome = LoadOutcome::Unreadable;
-    loaded.problem = std::string("the story cannot be read (") + error.what() + ")";
+    loaded.problem = "the story cannot be read (" + ReaderSees(error.what()) + ")";
     return loaded;
   }
   loaded.fileLines = AllScriptLines(loaded.data);

@@ -51,17 +51,17 @@ const std::vector<Case> kCases = {
     {"SixteenAtSigns", {"a", Repeat("x@", 16)}, "2: error: 16 or more \"@\""},
     {"GotoToNowhere", {"#Goto @nowhere", "a"}, "1: error: label \"@nowhere\" does not exist"},
     {"ChoiceToNowhere", {"Go@nowhere", "@a", "b"}, "1: error: label \"@nowhere\" does not exist; choosing \"Go\""},
-    {"PictureWithoutDecoder", {"#Cg a.png", "a"}, "1: error: picture \"dat\\a.png\" cannot be used: 拡張子 .png"},
-    {"MissingPicture", {"#Cg none.bmp", "a"}, "1: error: picture \"dat\\none.bmp\" does not exist"},
-    {"RejectedPicture", {"#Cg bad.bmp", "a"}, "1: error: picture \"dat\\bad.bmp\" cannot be used: "},
-    {"MissingMusic", {"#Midi none.mid", "a"}, "1: error: music \"dat\\none.mid\" does not exist"},
-    {"UnplayableMusic", {"#Midi bad.mid", "a"}, "1: error: music \"dat\\bad.mid\" cannot be used"},
-    {"MissingSound", {"#Wave none.wav", "a"}, "1: error: sound \"dat\\none.wav\" does not exist"},
-    {"UnplayableSound", {"#Wave bad.wav", "a"}, "1: error: sound \"dat\\bad.wav\" cannot be used"},
+    {"PictureWithoutDecoder", {"#Cg a.png", "a"}, "1: error: picture \"a.png\" cannot be used: the reader sees 「拡張子 .png"},
+    {"MissingPicture", {"#Cg none.bmp", "a"}, "1: error: picture \"none.bmp\" does not exist"},
+    {"RejectedPicture", {"#Cg bad.bmp", "a"}, "1: error: picture \"bad.bmp\" cannot be used: "},
+    {"MissingMusic", {"#Midi none.mid", "a"}, "1: error: music \"none.mid\" does not exist"},
+    {"UnplayableMusic", {"#Midi bad.mid", "a"}, "1: error: music \"bad.mid\" cannot be used"},
+    {"MissingSound", {"#Wave none.wav", "a"}, "1: error: sound \"none.wav\" does not exist"},
+    {"UnplayableSound", {"#Wave bad.wav", "a"}, "1: error: sound \"bad.wav\" cannot be used"},
     {"LabelTwice", {"@a", "x", "#Goto @a", "@a", "y", "#End"},
      "4: warning: label \"@a\" is defined more than once (lines 1, 4); a jump takes the nearest one below it, then "
      "wraps to the top: line 3 reaches line 4"},
-    {"MediaOnlyIgnoringCase", {"#Cg GOOD.BMP", "a"}, "1: warning: picture \"dat\\GOOD.BMP\" is found only as \"dat/good.bmp\""},
+    {"MediaOnlyIgnoringCase", {"#Cg GOOD.BMP", "a"}, "1: warning: picture \"GOOD.BMP\" is found only as \"dat/good.bmp\""},
     {"LongCaption", {Repeat("c", 64) + "@a", "@a", "b"}, "1: warning: the caption is ", {"1: warning: the caption is 64 bytes"}},
     {"LongTarget", {"c@" + Repeat("t", 63), "@" + Repeat("t", 63), "b"},
      "1: warning: the target is 64 bytes; a slot file keeps only its first 63, and the cut target no longer matches"},
@@ -78,7 +78,7 @@ const std::vector<Case> kCases = {
      "1: warning: the caption is "},
     {"AmpersandInText", {"Salt & pepper"}, "1: warning: \"&\" in text: the window takes"},
     {"AmpersandInCaption", {"Salt & pepper@a", "@a", "b"}, "1: warning: \"&\" in a caption"},
-    {"PictureTooLarge", {"#Cg wide.bmp", "a"}, "1: warning: picture \"dat\\wide.bmp\" is 300x20, larger than the "
+    {"PictureTooLarge", {"#Cg wide.bmp", "a"}, "1: warning: picture \"wide.bmp\" is 300x20, larger than the "
      "picture area of 208x128: only its centre shows (columns 46-253, rows all)"},
     {"LoneCr", {"a\rb"}, "1: warning: a carriage return (CR) without a line feed"},
     {"EmptyScript", {}, " warning: the script is empty"},
@@ -86,13 +86,13 @@ const std::vector<Case> kCases = {
     {"LabelInOtherCase", {"#Goto @South", "@south", "a"},
      "1: error: label \"@South\" does not exist (did you mean \"@south\"? labels are case-sensitive)"},
     {"FileInOtherWidth", {"#Cg \x82\x87\x82\x8f\x82\x8f\x82\x84.bmp", "a"},
-     "1: error: picture \"dat\\ｇｏｏｄ.bmp\" does not exist; did you mean \"dat\\good.bmp\"? file names tell "
+     "1: error: picture \"ｇｏｏｄ.bmp\" does not exist; did you mean \"good.bmp\"? file names tell "
      "full-width and half-width characters apart"},
-    {"PngUnderBmpName", {"#Cg png.bmp", "a"}, "1: error: picture \"dat\\png.bmp\" cannot be used: "
-     "ビットマップイメージが不正です (the file is a PNG picture under a .bmp name"},
-    {"JpegUnderBmpName", {"#Cg jpeg.bmp", "a"}, "1: error: picture \"dat\\jpeg.bmp\" cannot be used: "
-     "ビットマップイメージが不正です (the file is a JPEG picture under a .bmp name; name it .jpg)"},
-    {"TruncatedJpegHeader", {"#Cg cut.jpg", "a"}, "1: error: picture \"dat\\cut.jpg\" cannot be used: JPEG エラー #"},
+    {"PngUnderBmpName", {"#Cg png.bmp", "a"}, "1: error: picture \"png.bmp\" cannot be used: "
+     "the reader sees 「ビットマップイメージが不正です」 (the file is a PNG picture under a .bmp name"},
+    {"JpegUnderBmpName", {"#Cg jpeg.bmp", "a"}, "1: error: picture \"jpeg.bmp\" cannot be used: "
+     "the reader sees 「ビットマップイメージが不正です」 (the file is a JPEG picture under a .bmp name; name it .jpg)"},
+    {"TruncatedJpegHeader", {"#Cg cut.jpg", "a"}, "1: error: picture \"cut.jpg\" cannot be used: the reader sees 「JPEG エラー #"},
 };
 
 class CheckerCases : public ::testing::TestWithParam<Case> {};
@@ -214,6 +214,11 @@ std::string CheckerOutput(const std::string& arguments) {
   return output;
 }
 
+int RunChecker(const std::string& arguments) {
+  const int status = std::system((std::string(VOR_CHECK_EXE) + " " + arguments + " >/dev/null 2>&1").c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 // Findings name the story file under the folder as the author wrote it, with the file's
 // name as it is on disk.
 TEST(CheckerProgram, NamesFilesUnderTheFolderAsGiven) {
@@ -223,6 +228,27 @@ TEST(CheckerProgram, NamesFilesUnderTheFolderAsGiven) {
   EXPECT_EQ(CheckerOutput("forest"), "forest/DAT/1.TXT:2: error: label \"@nowhere\" does not exist; the jump does nothing\n");
   EXPECT_EQ(CheckerOutput("./clean/"),
             "./clean/dat/1.txt: no findings in 4 lines, 1 label, 1 choice and 0 media files\n");
+}
+
+// The checker takes a story as the player does: by its folder, its "dat" folder or its
+// script, in whatever letter case they have on disk; all name the story alike.
+TEST(CheckerProgram, TakesTheStoryAsThePlayerDoes) {
+  TempDir dir;
+  dir.Write("forest/DAT/1.TXT", Story({"#Goto @nowhere"}));
+  const std::string expected = "forest/DAT/1.TXT:1: error: label \"@nowhere\" does not exist; the jump does nothing\n";
+  for (const char* named : {"forest", "forest/", "forest/DAT", "forest/DAT/", "forest/DAT/1.TXT", "./forest/DAT/../DAT/1.TXT"})
+    EXPECT_EQ(CheckerOutput(named), expected) << named;
+}
+
+TEST(CheckerProgram, MissingStoryIsOneLineInItsOwnWords) {
+  TempDir dir;
+  dir.Write("notes/readme.txt", "x");
+  for (const char* named : {"nowhere", "notes", "notes/readme.txt"}) {
+    const std::string output = CheckerOutput(named);
+    EXPECT_EQ(output, "v_or-check: error: no story at \"" + std::string(named) +
+                          "\": name a story's folder (one that holds dat/1.txt), its dat folder or its dat/1.txt\n");
+    EXPECT_EQ(RunChecker(named), 2) << named;
+  }
 }
 
 TEST(CheckerProgram, JsonFormatGivesOneObjectPerFinding) {
@@ -238,11 +264,6 @@ TEST(CheckerProgram, JsonFormatGivesOneObjectPerFinding) {
             "and underlines the next character; write \\\"&&\\\" for one \\\"&\\\"\"}\n"
             "]\n");
   EXPECT_EQ(CheckerOutput("--format=json clean"), "[]\n");
-}
-
-int RunChecker(const std::string& arguments) {
-  const int status = std::system((std::string(VOR_CHECK_EXE) + " " + arguments + " >/dev/null 2>&1").c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 TEST(CheckerProgram, ExitStatusTellsTheOutcome) {
