@@ -43,8 +43,14 @@ std::string FormatFinding(std::string_view fileName, const Finding& finding);
 // {"file": ..., "line": ..., "severity": ..., "code": ..., "message": ...}
 std::string FormatFindingJson(std::string_view fileName, const Finding& finding);
 
-// `text` as a JSON string, quotes included; `text` is UTF-8.
+// `text` as a JSON string, quotes included: always valid UTF-8, whatever `text` holds;
+// control characters are escaped, and a byte that is not UTF-8 becomes the text \xNN.
 std::string JsonString(std::string_view text);
+
+// `text` safe to print to a terminal: control characters (which could move the cursor,
+// retitle the window or ring the bell) and bytes that are not UTF-8 are written as
+// \xNN, or \uNNNN for the C1 controls; everything else is kept.
+std::string Printable(std::string_view text);
 
 // Story text (Shift-JIS bytes) in double quotes, as UTF-8.
 std::string Quoted(std::string_view sjis);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "check/findings.h"
+#include "check/name_folding.h"
 #include "check/slot_dump.h"
 #include "check/story_checker.h"
 #include "check/story_graph.h"
@@ -51,9 +52,9 @@ struct Options {
 // editor started anywhere opens the right file; a story named by its "dat" folder or
 // its script is named by the folder above, so every way of naming it reads alike.
 std::string ShownPath(const Options& options, const std::string& inFolder) {
-  if (options.shownFolder.empty()) return inFolder;
-  if (options.shownFolder.ends_with('/')) return options.shownFolder + inFolder;
-  return options.shownFolder + "/" + inFolder;
+  if (options.shownFolder.empty()) return vor::check::PathAsUtf8(inFolder);
+  const std::string slash = options.shownFolder.ends_with('/') ? "" : "/";
+  return vor::check::PathAsUtf8(options.shownFolder + slash + inFolder);
 }
 
 // The story folder as the author would write it, `levelsUp` folders above `named`.
@@ -79,7 +80,9 @@ std::optional<std::string> FindStory(Options& options) {
 }
 
 void SayNoStory(const Options& options) {
-  const std::string where = options.folderGiven ? "at \"" + options.folder + "\"" : std::string("in the current folder");
+  const std::string where = options.folderGiven
+                                ? "at \"" + vor::check::Printable(vor::check::PathAsUtf8(options.folder)) + "\""
+                                : std::string("in the current folder");
   std::cerr << "v_or-check: error: no story " << where
             << ": name a story's folder (one that holds dat/1.txt), its dat folder or its dat/1.txt\n";
 }
@@ -101,10 +104,10 @@ int CheckFolder(const Options& options) {
   const std::string shown = ShownPath(options, report.storyPath);
   // Shift-JIS is what stories are written in; anything else is said once, up front.
   if (!options.json && report.readable && report.encoding != vor::ScriptEncoding::ShiftJis)
-    std::cout << shown << ": note: read as " << vor::ScriptEncodingName(report.encoding)
+    std::cout << vor::check::Printable(shown) << ": note: read as " << vor::ScriptEncodingName(report.encoding)
               << ", checked as the Shift-JIS it loads as\n";
   PrintFindings(options, shown, report.findings);
-  if (!options.json && report.findings.Empty()) std::cout << shown << ": " << NothingFound(report.counts) << '\n';
+  if (!options.json && report.findings.Empty()) std::cout << vor::check::Printable(shown) << ": " << NothingFound(report.counts) << '\n';
   return report.ExitCode();
 }
 
@@ -123,7 +126,7 @@ int PrintGraph(const Options& options) {
 int DumpSaveFile(const Options& options, const std::string& path, const std::string& shownName, bool withStory) {
   std::string bytes;
   if (const int code = vor::platform::ReadWholeFile(path, bytes)) {
-    std::cout << shownName << ": error: cannot read the file (" << vor::check::IoProblem(code) << ")\n";
+    std::cout << vor::check::Printable(vor::check::PathAsUtf8(shownName)) << ": error: cannot read the file (" << vor::check::IoProblem(code) << ")\n";
     return kUnreadable;
   }
   std::optional<std::int32_t> lineCount;
@@ -133,7 +136,7 @@ int DumpSaveFile(const Options& options, const std::string& path, const std::str
   }
   const vor::check::SlotDump dump = vor::check::DumpSlot(bytes, lineCount);
   if (!options.json) std::cout << dump.text;
-  PrintFindings(options, shownName, dump.findings);
+  PrintFindings(options, vor::check::PathAsUtf8(shownName), dump.findings);
   return dump.findings.ErrorCount() > 0 ? 1 : 0;
 }
 

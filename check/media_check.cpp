@@ -132,13 +132,13 @@ MediaVerdict Examine(CommandWord command, const std::string& argument, DatFolder
       return verdict;
     case platform::NameMatch::Utf8Form:
       verdict.found = Finding{0, Severity::Warning,
-                              what + " is found only under its UTF-8 name \"" + platform::ResolveFileName(path) +
+                              what + " is found only under its UTF-8 name \"" + PathAsUtf8(platform::ResolveFileName(path)) +
                                   "\"; v_or falls back to that name, but the story asks for its Shift-JIS name: rename the file",
                               "file-name-utf8"};
       break;
     case platform::NameMatch::CaseFolded:
       verdict.found = Finding{0, Severity::Warning,
-                              what + " is found only as \"" + platform::ResolveFileName(path) +
+                              what + " is found only as \"" + PathAsUtf8(platform::ResolveFileName(path)) +
                                   "\", ignoring letter case",
                               "file-name-case"};
       break;

@@ -1,6 +1,7 @@
 #include "check/name_folding.h"
 
 #include <cstdint>
+#include <optional>
 
 #include "platform/code_page.h"
 
@@ -72,5 +73,20 @@ const char* HowNamesDiffer(std::string_view utf8a, std::string_view utf8b) {
 }
 
 std::string DiskNameAsUtf8(const std::string& name) { return IsUtf8(name) ? name : platform::SjisToUtf8(name); }
+
+std::string PathAsUtf8(std::string_view path) {
+  std::string out;
+  for (std::size_t begin = 0; begin <= path.size();) {
+    std::size_t end = path.find('/', begin);
+    if (end == std::string_view::npos) end = path.size();
+    const std::string_view name = path.substr(begin, end - begin);
+    std::optional<std::string> utf8;
+    if (!IsUtf8(name)) utf8 = platform::SjisToUtf8Strict(name);
+    out.append(utf8 ? std::string_view(*utf8) : name);
+    if (end < path.size()) out += '/';
+    begin = end + 1;
+  }
+  return out;
+}
 
 }  // namespace vor::check

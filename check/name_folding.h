@@ -20,4 +20,9 @@ const char* HowNamesDiffer(std::string_view utf8a, std::string_view utf8b);
 // A file name as found on disk, as UTF-8: names that are not UTF-8 are taken as Shift-JIS.
 std::string DiskNameAsUtf8(const std::string& name);
 
+// A path as UTF-8, each of its names converted on its own: a folder unpacked from a
+// Windows archive keeps Shift-JIS names inside folders named in UTF-8. A name in
+// neither is left as it is, for the printing to escape.
+std::string PathAsUtf8(std::string_view path);
+
 }  // namespace vor::check

@@ -20,7 +20,7 @@ std::string Shown(std::string_view sjis) {
     if (c == '\r') out += "\\r";
     else if (c == '\n') out += "\\n";
     else if (c == '"' || c == '\\') out += std::string("\\") + c;
-    else if (byte < 0x20) {
+    else if (byte < 0x20 || byte == 0x7F) {
       char hex[8];
       std::snprintf(hex, sizeof hex, "\\x%02X", byte);
       out += hex;

@@ -1,5 +1,6 @@
 #include "check/story_graph.h"
 
+#include "check/findings.h"
 #include "check/story_flow.h"
 #include "engine/story_engine.h"
 #include "platform/code_page.h"
@@ -9,7 +10,7 @@ namespace {
 
 std::string DotString(std::string_view sjis) {
   std::string out = "\"";
-  for (const char c : platform::SjisToUtf8(sjis)) {
+  for (const char c : Printable(platform::SjisToUtf8(sjis))) {
     if (c == '"' || c == '\\') out += '\\';
     out += c;
   }

@@ -214,6 +214,49 @@ std::string CheckerOutput(const std::string& arguments) {
   return output;
 }
 
+// A story's bytes never reach the terminal raw, and what is printed is UTF-8 whatever
+// the names on disk are in.
+TEST(FindingText, EscapesWhatATerminalWouldActOn) {
+  struct Case {
+    std::string text, printed, json;
+  } cases[] = {
+      {"plain あ", "plain あ", "\"plain あ\""},
+      {"title\x1B]0;x\x07", "title\\x1B]0;x\\x07", "\"title\\u001b]0;x\\u0007\""},
+      {"del\x7F c1\xC2\x9B", "del\\x7F c1\\u009B", "\"del\\u007f c1\\u009b\""},
+      {"sjis \x90\x58", "sjis \\x90X", "\"sjis \\\\x90X\""},
+      {"q\"b\\", "q\"b\\", "\"q\\\"b\\\\\""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Printable(c.text), c.printed);
+    EXPECT_EQ(JsonString(c.text), c.json);
+  }
+}
+
+TEST(CheckerProgram, ControlBytesOfAStoryAreEscaped) {
+  TempDir dir;
+  dir.Write("s/dat/1.txt", Story({"#Goto @\x1B[2J\x1B]0;owned", "a"}));
+  EXPECT_EQ(CheckerOutput("s"), "s/dat/1.txt:1: error: label \"@\\x1B[2J\\x1B]0;owned\" does not exist; the jump does nothing\n");
+}
+
+// A folder unpacked from a Windows archive keeps its Shift-JIS name; the output names
+// it in UTF-8 all the same.
+TEST(CheckerProgram, ShiftJisFolderNamesComeOutAsUtf8) {
+  TempDir dir;
+  dir.Write("\x90\x58/dat/1.txt", Story({"#Goto @x"}));
+  EXPECT_EQ(CheckerOutput("--format=json \x90\x58"),
+            "[\n {\"file\": \"森/dat/1.txt\", \"line\": 1, \"severity\": \"error\", \"code\": \"missing-label\", "
+            "\"message\": \"label \\\"@x\\\" does not exist; the jump does nothing\"}\n]\n");
+  EXPECT_EQ(CheckerOutput("\x90\x58"), "森/dat/1.txt:1: error: label \"@x\" does not exist; the jump does nothing\n");
+}
+
+TEST(CheckerProgram, SlotFindingsInJsonHaveCodes) {
+  TempDir dir;
+  dir.Write("s/dat/1.txt", Story({"a"}));
+  dir.Write("short.dat", "tiny");
+  const std::string output = CheckerOutput("--format=json --save short.dat s");
+  EXPECT_NE(output.find("\"code\": \"slot-size\""), std::string::npos) << output;
+}
+
 int RunChecker(const std::string& arguments) {
   const int status = std::system((std::string(VOR_CHECK_EXE) + " " + arguments + " >/dev/null 2>&1").c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
