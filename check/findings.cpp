@@ -86,7 +86,13 @@ std::string FormatFinding(std::string_view fileName, const Finding& finding) {
   return text;
 }
 
-std::string JsonString(std::string_view text) { return "\"" + Escaped(text, true) + "\""; }
+// Built by appending: GCC 12 warns falsely (-Wrestrict) about a literal prepended to a
+// temporary string.
+std::string JsonString(std::string_view text) {
+  std::string out = "\"";
+  out.append(Escaped(text, true)).append("\"");
+  return out;
+}
 
 std::string FormatFindingJson(std::string_view fileName, const Finding& finding) {
   std::string text = "{\"file\": ";
@@ -96,7 +102,11 @@ std::string FormatFindingJson(std::string_view fileName, const Finding& finding)
   return text;
 }
 
-std::string Quoted(std::string_view sjis) { return "\"" + platform::SjisToUtf8(sjis) + "\""; }
+std::string Quoted(std::string_view sjis) {
+  std::string out = "\"";
+  out.append(platform::SjisToUtf8(sjis)).append("\"");
+  return out;
+}
 
 std::string ReaderSees(std::string_view boxText) {
   std::string text = "the reader sees 「";
@@ -118,9 +128,13 @@ std::string IoProblem(int code) {
 }
 
 std::string Count(std::size_t n) {
-  std::string digits = std::to_string(n);
-  for (std::size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
-  return digits;
+  const std::string digits = std::to_string(n);
+  std::string text;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) text += ',';
+    text += digits[i];
+  }
+  return text;
 }
 
 std::string ShortList(const std::vector<std::string>& items, std::size_t shown) {

@@ -19,7 +19,10 @@ namespace {
 constexpr std::size_t kSavedShortText = 63;
 constexpr char kCtrlZ = 0x1A;
 
-std::string RangeErrorText() { return "(" + ReaderSees(RangeError().what()) + ")"; }
+std::string RangeErrorText() {
+  std::string text = "(";
+  return text.append(ReaderSees(RangeError().what())).append(")");
+}
 
 std::string LineRange(std::int32_t first, std::int32_t last) {
   if (first == last) return "line " + std::to_string(Story::FileLine(first));

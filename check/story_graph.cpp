@@ -17,7 +17,11 @@ std::string DotString(std::string_view sjis) {
   return out + "\"";
 }
 
-std::string NodeId(std::int32_t labelEntry) { return labelEntry < 0 ? "start" : "L" + std::to_string(labelEntry); }
+std::string NodeId(std::int32_t labelEntry) {
+  if (labelEntry < 0) return "start";
+  std::string id = "L";
+  return id.append(std::to_string(labelEntry));
+}
 
 // The part of the story each entry belongs to: the nearest label above it, or the start.
 std::vector<std::int32_t> Parts(const Story& story) {
