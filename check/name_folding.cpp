@@ -68,6 +68,8 @@ bool IsUtf8(std::string_view text) {
 
 std::string FoldCaseAndWidth(std::string_view utf8) { return Fold(utf8, true, true); }
 
+std::string FoldWidth(std::string_view utf8) { return Fold(utf8, true, false); }
+
 const char* HowNamesDiffer(std::string_view utf8a, std::string_view utf8b) {
   return Fold(utf8a, false, true) == Fold(utf8b, false, true) ? "letter case" : "full-width and half-width characters";
 }

@@ -13,6 +13,9 @@ namespace vor::check {
 // letters lower case.
 std::string FoldCaseAndWidth(std::string_view utf8);
 
+// `utf8` with only the width of ASCII forms folded: "＃Ｃｇ" becomes "#Cg".
+std::string FoldWidth(std::string_view utf8);
+
 // Why two names that fold alike differ: "letter case" when only ASCII case differs,
 // otherwise "full-width and half-width characters".
 const char* HowNamesDiffer(std::string_view utf8a, std::string_view utf8b);

@@ -162,6 +162,78 @@ void CheckCaptionLook(const Choice& choice, std::size_t menuSize, Findings& find
                          std::to_string(room) + ": it is cut off at both ends on screen");
 }
 
+// --- slips of a Japanese input method ---
+
+// An input method left in full-width mode types "＠", "＃", "Ｃｇ" and "　" where the
+// author meant "@", "#", "Cg" and a space; the player takes none of them for the
+// half-width sign, so the line is quietly shown as text.
+constexpr std::string_view kFullWidthAt = "\x81\x97";     // ＠
+constexpr std::string_view kFullWidthSpace = "\x81\x40";  // U+3000
+
+// Where `sub` begins at a character of the Shift-JIS `text`, never inside one.
+std::size_t FindCharacter(std::string_view text, std::string_view sub, std::size_t from = 0) {
+  for (std::size_t i = from; i < text.size(); i += IsLeadByte(static_cast<unsigned char>(text[i])) ? 2 : 1)
+    if (text.substr(i, sub.size()) == sub) return i;
+  return std::string_view::npos;
+}
+
+bool IsCommandWord(const std::string& foldedUtf8) {
+  for (const char* word : {"#end", "#stop", "#cg", "#midi", "#wave", "#goto"})
+    if (foldedUtf8 == word) return true;
+  return false;
+}
+
+// What the first word of a text line would be were it typed in half-width: a finding
+// when that is a command. Tells whether the line was meant as a command.
+bool CheckMeantCommand(const StoryLine& line, int at, Findings& findings) {
+  const std::string word = platform::SjisToUtf8(line.firstWord);
+  if (!IsCommandWord(FoldCaseAndWidth(word))) return false;
+  findings.Warning(at, "full-width-command",
+                   "\"" + word + "\" is typed in full-width characters, so the player shows the line as text: write " +
+                       FoldWidth(word) + " instead of " + word);
+  return true;
+}
+
+// A text line that one "＠" made half-width would turn into a choice or a label.
+void CheckMeantAtSign(const StoryLine& line, int at, Findings& findings) {
+  TokenArray pieces;
+  for (std::size_t found = FindCharacter(line.stored, kFullWidthAt); found != std::string::npos;
+       found = FindCharacter(line.stored, kFullWidthAt, found + 2)) {
+    std::string meant = line.stored;
+    meant.replace(found, 2, "@");
+    const char* becomes = nullptr;
+    try {
+      NormalizeAndSplit(meant, pieces);
+      if (IsLabelLine(pieces[0], 1)) becomes = "a label";
+      else if (SplitChoiceLine(meant, pieces)) becomes = "a choice";
+    } catch (const RangeError&) {
+    }
+    if (!becomes) continue;
+    findings.Warning(at, "full-width-at", std::string("a full-width \"＠\" where \"@\" would make the line ") + becomes +
+                                              ", so the player shows it as text: write @ instead of ＠");
+    return;
+  }
+}
+
+// A command's argument with a full-width sign where the author meant none: "＠" before
+// a label, or a full-width space, which splits words as a space does, inside a name.
+bool CheckCommandArgument(const StoryLine& line, int at, Findings& findings) {
+  if (line.command == CommandWord::Goto && line.argument.starts_with(kFullWidthAt)) {
+    findings.Warning(at, "full-width-at", "\"#Goto\" " + Quoted(line.argument) +
+                                              " begins with a full-width \"＠\", so the jump does nothing: write @ instead of ＠");
+    return true;
+  }
+  if (line.argument.empty() || line.command == CommandWord::End || line.command == CommandWord::Stop) return false;
+  const std::size_t argument = line.stored.find(line.argument, line.firstWord.size());
+  if (argument == std::string::npos) return false;
+  const std::string_view rest = std::string_view(line.stored).substr(argument + line.argument.size());
+  if (!rest.starts_with(kFullWidthSpace) || rest.find_first_not_of(" \t", 2) == std::string_view::npos) return false;
+  findings.Warning(at, "full-width-space", "a full-width space ends the name " + Quoted(line.argument) +
+                                               " and the player ignores what follows it: remove the space, or write the "
+                                               "name without it");
+  return true;
+}
+
 // --- checks on single entries and menus ---
 
 void CheckLine(const Story& story, std::int32_t entry, Findings& findings) {
@@ -170,10 +242,15 @@ void CheckLine(const Story& story, std::int32_t entry, Findings& findings) {
   if (line.kind == LineKind::TooManyPieces)
     findings.Error(at, "too-many-at-signs", "16 or more \"@\": the choice test splits a line into at most 16 pieces, so the player stops "
                        "here " + RangeErrorText());
-  if (line.kind == LineKind::Text) CheckTextLook(line.stored, at, findings);
-  if (line.kind == LineKind::Text && line.firstWord.starts_with('#'))
-    findings.Warning(at, "not-a-command", Quoted(line.firstWord) + " is no command; the line is shown as text");
-  if (line.kind == LineKind::Command && line.command == CommandWord::Goto && !IsLabelLine(line.argument, 1)) {
+  if (line.kind == LineKind::Text) {
+    CheckTextLook(line.stored, at, findings);
+    CheckMeantAtSign(line, at, findings);
+    if (!CheckMeantCommand(line, at, findings) && line.firstWord.starts_with('#'))
+      findings.Warning(at, "not-a-command", Quoted(line.firstWord) + " is no command; the line is shown as text");
+  }
+  const bool slipInArgument = line.kind == LineKind::Command && CheckCommandArgument(line, at, findings);
+  if (line.kind == LineKind::Command && line.command == CommandWord::Goto && !IsLabelLine(line.argument, 1) &&
+      !slipInArgument) {
     if (line.argument.empty())
       findings.Warning(at, "goto-without-label", "\"#Goto\" without a label does nothing");
     else

@@ -148,6 +148,32 @@ TEST(Checker, LineNumbersFollowTheFileThroughLoneCrAndCtrlZ) {
                                       "dat/1.txt:5: warning: Ctrl-Z ends the script here; the rest of the file is ignored"}));
 }
 
+// Slips of an input method left in full-width mode: one finding each, with the fix.
+TEST(Checker, SlipsOfTheInputMethodAreNamedWithTheirFix) {
+  TempDir dir;
+  dir.Write("dat/good.bmp", test::BmpFile(2, 2, 0x102030));
+  dir.Write("dat/1.txt", Story({"@a", "右へ行く＠a", "＃Cg good.bmp", "＃Ｃｇ good.bmp", "#Cg　good　2.bmp", "#Goto ＠a",
+                                "＠b", "#cG good.bmp", "メール＠アドレス", "#END"}));
+  EXPECT_EQ(Lines(CheckStory()),
+            (std::vector<std::string>{
+                "dat/1.txt:2: warning: a full-width \"＠\" where \"@\" would make the line a choice, so the player "
+                "shows it as text: write @ instead of ＠",
+                "dat/1.txt:3: warning: \"＃Cg\" is typed in full-width characters, so the player shows the line as "
+                "text: write #Cg instead of ＃Cg",
+                "dat/1.txt:4: warning: \"＃Ｃｇ\" is typed in full-width characters, so the player shows the line as "
+                "text: write #Cg instead of ＃Ｃｇ",
+                "dat/1.txt:5: warning: a full-width space ends the name \"good\" and the player ignores what follows "
+                "it: remove the space, or write the name without it",
+                "dat/1.txt:5: error: picture \"good\" does not exist (the player goes on silently without it)",
+                "dat/1.txt:6: warning: \"#Goto\" \"＠a\" begins with a full-width \"＠\", so the jump does nothing: "
+                "write @ instead of ＠",
+                "dat/1.txt:7: warning: a full-width \"＠\" where \"@\" would make the line a label, so the player "
+                "shows it as text: write @ instead of ＠",
+                "dat/1.txt:9: warning: a full-width \"＠\" where \"@\" would make the line a choice, so the player "
+                "shows it as text: write @ instead of ＠",
+            }));
+}
+
 TEST(Checker, TenThousandthLineStopsTheLoad) {
   TempDir dir;
   dir.Write("dat/1.txt", Repeat("a\n", 10000));
