@@ -127,6 +127,16 @@ std::string IoProblem(int code) {
   }
 }
 
+std::string EitherOf(const std::vector<std::string>& names) {
+  const std::size_t listed = std::min<std::size_t>(names.size(), 3);
+  std::string text;
+  for (std::size_t i = 0; i < listed; ++i) {
+    if (i > 0) text += i + 1 == listed ? " or " : ", ";
+    text.append("\"").append(names[i]).append("\"");
+  }
+  return text;
+}
+
 std::string Count(std::size_t n) {
   const std::string digits = std::to_string(n);
   std::string text;

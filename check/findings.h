@@ -61,6 +61,10 @@ std::string ReaderSees(std::string_view boxText);
 // An input/output error code of the file functions in the checker's words.
 std::string IoProblem(int code);
 
+// UTF-8 names in double quotes, as choices: "\"a\"", "\"a\" or \"b\"", "\"a\", \"b\" or \"c\"";
+// at most three.
+std::string EitherOf(const std::vector<std::string>& names);
+
 // A number with thousands separators: 9,998.
 std::string Count(std::size_t n);
 

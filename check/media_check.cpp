@@ -1,5 +1,6 @@
 #include "check/media_check.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <new>
@@ -101,9 +102,12 @@ class DatFolder {
     if (!names_) Read();
     const std::string written = platform::SjisToUtf8(path.substr(4));
     const auto found = names_->find(FoldCaseAndWidth(written));
-    if (found == names_->end()) return "";
-    return "; did you mean \"" + found->second + "\"? file names tell " +
-           HowNamesDiffer(found->second, written) + " apart";
+    if (found != names_->end())
+      return "; did you mean \"" + found->second + "\"? file names tell " + HowNamesDiffer(found->second, written) +
+             " apart";
+    const std::vector<std::string> near = NearestNames(written, all_);
+    if (near.empty()) return "";
+    return "; did you mean " + EitherOf(near) + "?";
   }
 
  private:
@@ -114,10 +118,13 @@ class DatFolder {
          it.increment(error)) {
       const std::string name = DiskNameAsUtf8(it->path().filename().string());
       names_->emplace(FoldCaseAndWidth(name), name);
+      all_.push_back(name);
     }
+    std::sort(all_.begin(), all_.end());
   }
 
   std::optional<std::map<std::string, std::string>> names_;
+  std::vector<std::string> all_;
 };
 
 MediaVerdict Examine(CommandWord command, const std::string& argument, DatFolder& folder) {

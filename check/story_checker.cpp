@@ -285,23 +285,31 @@ void CheckRun(const Story& story, const ChoiceRun& run, Findings& findings) {
 
 // --- jumps and labels ---
 
-// The label an author probably meant: one that differs only in letter case or width.
+// The label an author probably meant: one that differs only in letter case or width,
+// or else the nearest by a slip of the finger.
 class LabelSuggestions {
  public:
   explicit LabelSuggestions(const Story& story) {
-    for (const auto& [label, entries] : story.LabelDefinitions())
-      folded_.emplace(FoldCaseAndWidth(platform::SjisToUtf8(label)), platform::SjisToUtf8(label));
+    for (const auto& [label, entries] : story.LabelDefinitions()) {
+      labels_.push_back(platform::SjisToUtf8(label));
+      folded_.emplace(FoldCaseAndWidth(labels_.back()), labels_.back());
+    }
   }
   std::string For(const std::string& missing) const {
     const std::string utf8 = platform::SjisToUtf8(missing);
     const auto found = folded_.find(FoldCaseAndWidth(utf8));
-    if (found == folded_.end()) return "";
-    const std::string how = HowNamesDiffer(found->second, utf8);
-    return " (did you mean \"" + found->second + "\"? labels are " +
-           (how == "letter case" ? std::string("case-sensitive") : "told apart by " + how) + ")";
+    if (found != folded_.end()) {
+      const std::string how = HowNamesDiffer(found->second, utf8);
+      return " (did you mean \"" + found->second + "\"? labels are " +
+             (how == "letter case" ? std::string("case-sensitive") : "told apart by " + how) + ")";
+    }
+    const std::vector<std::string> near = NearestNames(utf8, labels_);
+    if (near.empty()) return "";
+    return " (did you mean " + EitherOf(near) + "?)";
   }
 
  private:
+  std::vector<std::string> labels_;
   std::map<std::string, std::string> folded_;
 };
 

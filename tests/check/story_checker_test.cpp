@@ -88,6 +88,14 @@ const std::vector<Case> kCases = {
     {"FileInOtherWidth", {"#Cg \x82\x87\x82\x8f\x82\x8f\x82\x84.bmp", "a"},
      "1: error: picture \"ｇｏｏｄ.bmp\" does not exist; did you mean \"good.bmp\"? file names tell "
      "full-width and half-width characters apart"},
+    {"LabelTransposed", {"#Goto @nroth", "@north", "a"},
+     "1: error: label \"@nroth\" does not exist (did you mean \"@north\"?); the jump does nothing"},
+    {"LabelTwoLettersWrong", {"Go@soutj", "@south", "@mouth", "a"},
+     "1: error: label \"@soutj\" does not exist (did you mean \"@south\"?)"},
+    {"LabelTooFarForSuggestion", {"#Goto @abc", "@xyz", "a"},
+     "1: error: label \"@abc\" does not exist; the jump does nothing"},
+    {"FileMisspelt", {"#Cg godo.bmp", "a"},
+     "1: error: picture \"godo.bmp\" does not exist; did you mean \"good.bmp\"? (the player goes on"},
     {"PngUnderBmpName", {"#Cg png.bmp", "a"}, "1: error: picture \"png.bmp\" cannot be used: "
      "the reader sees 「ビットマップイメージが不正です」 (the file is a PNG picture under a .bmp name"},
     {"JpegUnderBmpName", {"#Cg jpeg.bmp", "a"}, "1: error: picture \"jpeg.bmp\" cannot be used: "
