@@ -1,5 +1,6 @@
 #include "check/story_checker.h"
 
+#include <cstdio>
 #include <map>
 
 #include "check/media_check.h"
@@ -54,11 +55,47 @@ void CheckLoadLimits(const std::vector<std::string>& fileLines, Findings& findin
   }
 }
 
+std::string CodePoint(std::uint32_t code) {
+  char text[16];
+  std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(code));
+  return text;
+}
+
+void ReportUnheld(const std::vector<UnheldCharacter>& unheld, Findings& findings) {
+  for (const UnheldCharacter& character : unheld)
+    findings.Warning(character.line, "not-in-shift-jis",
+                     "\"" + character.utf8 + "\" (" + CodePoint(character.code) +
+                         ") cannot be written in Shift-JIS: the player shows \"〓\" in its place");
+}
+
+// Where the bytes of a Shift-JIS line stop being Shift-JIS.
+std::optional<std::size_t> FirstNonShiftJis(std::string_view line) {
+  for (std::size_t at = 0; at < line.size();) {
+    const std::size_t length = IsLeadByte(static_cast<unsigned char>(line[at])) ? 2 : 1;
+    if (!platform::SjisToUtf8Strict(line.substr(at, length))) return at;
+    at += length;
+  }
+  return std::nullopt;
+}
+
+// A file that is not all UTF-8 is read as Shift-JIS; a line of it that is UTF-8 on its
+// own shows where the file went wrong.
 void CheckCodePage(const std::vector<std::string>& fileLines, Findings& findings) {
-  for (std::size_t i = 0; i < fileLines.size(); ++i)
-    if (!platform::SjisToUtf8Strict(fileLines[i]))
-      findings.Warning(static_cast<int>(i) + 1, "not-shift-jis",
-                       "bytes that are not valid Shift-JIS; the player shows them garbled");
+  for (std::size_t i = 0; i < fileLines.size(); ++i) {
+    const std::optional<std::size_t> bad = FirstNonShiftJis(fileLines[i]);
+    if (!bad) continue;
+    const int line = static_cast<int>(i) + 1;
+    char byte[8];
+    std::snprintf(byte, sizeof byte, "0x%02X", static_cast<unsigned char>(fileLines[i][*bad]));
+    const std::string where = std::string("byte ") + byte + " at column " + std::to_string(*bad + 1);
+    if (platform::IsWellFormedUtf8(fileLines[i]))
+      findings.Warning(line, "not-shift-jis",
+                       "the line is UTF-8, but other lines of the file are not, so the player reads the file as "
+                       "Shift-JIS and shows this line garbled (" + where + "); save the whole file as UTF-8 or Shift-JIS");
+    else
+      findings.Warning(line, "not-shift-jis",
+                       "bytes that are neither Shift-JIS nor UTF-8 (" + where + "); the player shows them garbled");
+  }
 }
 
 // The loader stops at a Ctrl-Z where a line begins; anything after it is lost.
@@ -411,7 +448,8 @@ CheckReport CheckStory() {
   report.encoding = loaded.encoding;
   report.counts.lines = loaded.fileLines.size();
   CheckLoadLimits(loaded.fileLines, report.findings);
-  CheckCodePage(loaded.fileLines, report.findings);
+  if (loaded.encoding == ScriptEncoding::ShiftJis) CheckCodePage(loaded.fileLines, report.findings);
+  ReportUnheld(loaded.unheld, report.findings);
   CheckEarlyEnd(loaded.data, loaded.fileLines.size(), report.findings);
   CheckLoneCarriageReturns(loaded.data, report.findings);
   if (loaded.outcome == LoadOutcome::BeyondLimit && report.findings.ErrorCount() == 0)

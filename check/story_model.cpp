@@ -10,6 +10,8 @@
 #include "engine/plain_controls.h"
 #include "engine/script_encoding.h"
 #include "engine/story_engine.h"
+#include "platform/code_page.h"
+#include "platform/file_io.h"
 #include "platform/file_names.h"
 
 namespace vor::check {
@@ -181,41 +183,88 @@ void Story::ScanRunsAndJumps() {
   }
 }
 
+namespace {
+
+// The script's bytes as the engine reads them, in Shift-JIS, with "〓" (which code page
+// 932 holds) for each character of a UTF-8 script that Shift-JIS cannot hold, every
+// such character noted.
+std::string ScriptInShiftJis(const std::string& fileBytes, ScriptEncoding encoding, std::vector<UnheldCharacter>& unheld) {
+  if (encoding == ScriptEncoding::ShiftJis) return fileBytes;
+  std::string_view utf8 = fileBytes;
+  if (encoding == ScriptEncoding::Utf8WithByteOrderMark) utf8.remove_prefix(3);
+  if (std::optional<std::string> whole = platform::Utf8ToSjis(utf8)) return std::move(*whole);
+  std::string sjis;
+  int line = 1;
+  for (std::size_t at = 0; at < utf8.size();) {
+    const auto lead = static_cast<unsigned char>(utf8[at]);
+    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    const std::string_view character = utf8.substr(at, length);
+    at += character.size();
+    if (character == "\n") ++line;
+    if (const std::optional<std::string> held = platform::Utf8ToSjis(character)) {
+      sjis += *held;
+      continue;
+    }
+    std::uint32_t code = length == 1 ? lead : lead & (0x7F >> length);
+    for (std::size_t k = 1; k < character.size(); ++k) code = code << 6 | (static_cast<unsigned char>(character[k]) & 0x3F);
+    unheld.push_back({line, std::string(character), code});
+    sjis += "\x81\xAC";  // 〓
+  }
+  return sjis;
+}
+
+// The table the loader fills from `fileLines`, and whether every line fits its limits.
+bool FillTable(const std::vector<std::string>& fileLines, std::vector<std::string>& table) {
+  bool fits = fileLines.size() < static_cast<std::size_t>(kScriptCapacity);
+  table.reserve(fileLines.size() + 1);
+  TokenArray pieces, tokens;
+  for (const std::string& line : fileLines) {
+    try {
+      table.push_back(StoredScriptLine(line, pieces, tokens));
+    } catch (const RangeError&) {
+      fits = false;
+      table.push_back(StoredAsIfLoadable(line, pieces, tokens));
+    }
+  }
+  table.push_back("#End");
+  return fits;
+}
+
+}  // namespace
+
 LoadedStory LoadStory() {
   LoadedStory loaded;
   EngineSession session;
+  bool byEngine = false;
   try {
     if (!LoadScript(kScriptFileName)) {
       loaded.problem = "the story cannot be read (" + ReaderSees(session.app.lastMessage) + ")";
       return loaded;
     }
-    loaded.outcome = LoadOutcome::Loaded;
+    byEngine = true;
   } catch (const RangeError&) {
-    loaded.outcome = LoadOutcome::BeyondLimit;
+  } catch (const ScriptEncodingError&) {
+    // Characters that Shift-JIS cannot hold are each a finding; the story is looked at
+    // with "〓" in their place.
   } catch (const Error& error) {
     loaded.problem = "the story cannot be read (" + ReaderSees(error.what()) + ")";
     return loaded;
   }
   loaded.path = platform::ResolveFileName(kScriptFileName);
-  // The lines are looked at in the bytes the loader works on: Shift-JIS.
-  try {
-    ScriptBytes script = ReadScriptFile(kScriptFileName);
-    loaded.data = std::move(script.shiftJis);
-    loaded.encoding = script.encoding;
-  } catch (const Error& error) {
-    loaded.outcome = LoadOutcome::Unreadable;
-    loaded.problem = "the story cannot be read (" + ReaderSees(error.what()) + ")";
+  std::string fileBytes;
+  if (const int code = platform::ReadWholeFile(loaded.path, fileBytes)) {
+    loaded.problem = "the story cannot be read (" + ReaderSees(InOutError::MessageFor(code)) + ")";
     return loaded;
   }
+  loaded.encoding = DetectScriptEncoding(fileBytes);
+  loaded.data = ScriptInShiftJis(fileBytes, loaded.encoding, loaded.unheld);
   loaded.fileLines = AllScriptLines(loaded.data);
   std::vector<std::string> table;
-  if (loaded.outcome == LoadOutcome::Loaded) {
+  if (byEngine && loaded.unheld.empty()) {
+    loaded.outcome = LoadOutcome::Loaded;
     table.assign(Engine.ScriptLines.begin(), Engine.ScriptLines.begin() + Engine.LineCount);
   } else {
-    table.reserve(loaded.fileLines.size() + 1);
-    TokenArray pieces, tokens;
-    for (const std::string& line : loaded.fileLines) table.push_back(StoredAsIfLoadable(line, pieces, tokens));
-    table.push_back("#End");
+    loaded.outcome = FillTable(loaded.fileLines, table) ? LoadOutcome::Loaded : LoadOutcome::BeyondLimit;
   }
   loaded.story.emplace(std::move(table), Engine.MaxMessageLines, Engine.LastChoiceIndex);
   return loaded;

@@ -72,7 +72,7 @@ const std::vector<Case> kCases = {
     {"CommandBecomesCaption", {"Go@a", "#Goto @a", "@a", "b"}, "2: warning: a command line right after a choice line"},
     {"Unreached", {"a", "#End", "", "b", "c", ""}, "4: warning: lines 4-5 are never reached"},
     {"EndlessLoop", {"a", "@loop", "#Cg", "#Goto @loop"}, "4: warning: endless loop of commands (lines 3-4)"},
-    {"NotShiftJis", {"a\x81\x20" "b"}, "1: warning: bytes that are not valid Shift-JIS"},
+    {"NotShiftJis", {"a\x81\x20" "b"}, "1: warning: bytes that are neither Shift-JIS nor UTF-8 (byte 0x81 at column 2)"},
     {"TextTooWide", {kLong}, "1: warning: the line is "},
     {"CaptionTooWideInTwoColumns", {"Walk along the river@a", "b@a", "c@a", "d@a", "e@a", "@a", "x"},
      "1: warning: the caption is "},
@@ -231,11 +231,40 @@ TEST(Checker, UnicodeStoryIsCheckedAsTheShiftJisItLoadsAs) {
   EXPECT_EQ(Lines(utf8), Lines(shiftJis));
   EXPECT_EQ(Lines(utf8), std::vector<std::string>{"dat/1.txt:2: error: label \"@なし\" does not exist; the jump does nothing"});
 
-  dir.Write("dat/1.txt", Story({"あ", "€"}));
-  const CheckReport inexpressible = CheckStory();
-  EXPECT_EQ(inexpressible.ExitCode(), 2);
-  ASSERT_EQ(Lines(inexpressible).size(), 1u);
-  EXPECT_NE(Lines(inexpressible)[0].find("の2行目に"), std::string::npos) << Lines(inexpressible)[0];
+}
+
+// Every character that Shift-JIS cannot hold is a finding on its line, and the check
+// goes on past it.
+TEST(Checker, CharactersShiftJisCannotHoldAreEachNamed) {
+  TempDir dir;
+  dir.Write("dat/1.txt", Story({"あ", "いい🙂", "#Goto @x", "う", "♥と€", "え"}));
+  const CheckReport report = CheckStory();
+  EXPECT_EQ(Lines(report), (std::vector<std::string>{
+                               "dat/1.txt:2: warning: \"🙂\" (U+1F642) cannot be written in Shift-JIS: the player "
+                               "shows \"〓\" in its place",
+                               "dat/1.txt:3: error: label \"@x\" does not exist; the jump does nothing",
+                               "dat/1.txt:5: warning: \"♥\" (U+2665) cannot be written in Shift-JIS: the player "
+                               "shows \"〓\" in its place",
+                               "dat/1.txt:5: warning: \"€\" (U+20AC) cannot be written in Shift-JIS: the player "
+                               "shows \"〓\" in its place",
+                           }));
+  EXPECT_EQ(report.counts.lines, 6u);
+}
+
+// A file that is neither UTF-8 nor Shift-JIS: each line that is not Shift-JIS is named.
+TEST(Checker, LinesInNeitherEncodingAreEachNamed) {
+  TempDir dir;
+  dir.Write("dat/1.txt", Story({"\x82\xa0", "い", "a\x80" "b", "\xff"}));
+  EXPECT_EQ(Lines(CheckStory()),
+            (std::vector<std::string>{
+                "dat/1.txt:2: warning: the line is UTF-8, but other lines of the file are not, so the player reads the "
+                "file as Shift-JIS and shows this line garbled (byte 0x84 at column 3); save the whole file as UTF-8 or "
+                "Shift-JIS",
+                "dat/1.txt:3: warning: bytes that are neither Shift-JIS nor UTF-8 (byte 0x80 at column 2); the player "
+                "shows them garbled",
+                "dat/1.txt:4: warning: bytes that are neither Shift-JIS nor UTF-8 (byte 0xFF at column 1); the player "
+                "shows them garbled",
+            }));
 }
 
 std::string CheckerOutput(const std::string& arguments) {
