@@ -26,6 +26,7 @@ struct MediaVerdict {
   std::optional<Finding> found;     // a fallback name, or a missing file
   std::optional<Finding> playable;  // what the decoder says
   std::optional<Finding> shown;     // how much of a picture shows
+  std::optional<Finding> unseen;    // damage where the picture area does not reach
 };
 
 const char* KindName(CommandWord command) {
@@ -55,14 +56,16 @@ std::optional<Finding> PictureFit(const std::string& what, int width, int height
 }
 
 // The decoder's error, with what the file shows of its cause, or nothing. JPEG pixels
-// are decoded at the first drawing, so the picture is drawn once here.
-std::optional<std::string> PictureProblem(const std::string& path, const std::string& what, MediaVerdict& verdict) {
+// are decoded at the first drawing, so the picture is drawn once here. With an area,
+// only the part it shows is decoded, as the player does.
+std::optional<std::string> DecodeProblem(const std::string& path, const std::optional<ShowArea>& area,
+                                         std::optional<std::pair<int, int>>& size) {
   try {
     PlainPictureControl control;
-    LoadPictureFile(control, path);
+    LoadPictureFile(control, path, area);
     if (control.picture) {
+      size.emplace(control.picture->Width(), control.picture->Height());
       control.picture->Draw();
-      verdict.shown = PictureFit(what, control.picture->Width(), control.picture->Height());
     }
   } catch (const Error& error) {
     std::string problem = ReaderSees(error.what());
@@ -76,6 +79,24 @@ std::optional<std::string> PictureProblem(const std::string& path, const std::st
     // Not one of the player's own errors: still a finding, never the end of the check.
     return std::string("the decoder failed: ") + error.what();
   }
+  return std::nullopt;
+}
+
+// A picture is judged as the reader meets it: by the part the picture area shows.
+// Damage where the area does not reach is never seen, so it is worth a warning only.
+std::optional<std::string> PictureProblem(const std::string& path, const std::string& what, MediaVerdict& verdict) {
+  std::optional<std::pair<int, int>> size;
+  const ShowArea area{window::kPictureAreaWidth, window::kPictureAreaHeight};
+  if (std::optional<std::string> problem = DecodeProblem(path, area, size)) return problem;
+  if (!size) return std::nullopt;
+  verdict.shown = PictureFit(what, size->first, size->second);
+  if (!verdict.shown) return std::nullopt;
+  std::optional<std::pair<int, int>> wholeSize;
+  if (const std::optional<std::string> unseen = DecodeProblem(path, std::nullopt, wholeSize))
+    verdict.unseen = Finding{0, Severity::Warning,
+                             what + " is damaged outside the part the picture area shows, which the reader never sees: "
+                                    "a program that shows it whole may refuse it (" + *unseen + ")",
+                             "picture-damage-unseen"};
   return std::nullopt;
 }
 
@@ -179,7 +200,7 @@ std::size_t CheckMedia(const Story& story, Findings& findings) {
     const auto key = std::make_pair(line.command, line.argument);
     auto it = verdicts.find(key);
     if (it == verdicts.end()) it = verdicts.emplace(key, Examine(line.command, line.argument, folder)).first;
-    for (const auto& finding : {it->second.found, it->second.playable, it->second.shown})
+    for (const auto& finding : {it->second.found, it->second.playable, it->second.shown, it->second.unseen})
       if (finding) findings.Add(Story::FileLine(entry), finding->severity, finding->code, finding->message);
   }
   return verdicts.size();

@@ -130,6 +130,25 @@ TEST_P(CheckerCases, GivesItsFindingsOnTheirLines) {
 INSTANTIATE_TEST_SUITE_P(OneFaultEach, CheckerCases, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A tall JPEG with a second start-of-image after its last row: the player decodes only
+// the rows the picture area shows and never meets it.
+std::string JpegDamagedBelowTheArea() {
+  std::string jpeg = test::JpegFile(16, 600, false);
+  jpeg.insert(jpeg.size() - 2, "\xFF\xD8");
+  return jpeg;
+}
+
+TEST(Checker, PicturesAreJudgedByThePartTheReaderSees) {
+  TempDir dir;
+  dir.Write("dat/tall.jpg", JpegDamagedBelowTheArea());
+  dir.Write("dat/1.txt", Story({"#Cg tall.jpg", "a"}));
+  const std::vector<std::string> lines = Lines(CheckStory());
+  ASSERT_EQ(lines.size(), 2u) << ::testing::PrintToString(lines);
+  EXPECT_TRUE(lines[0].starts_with("dat/1.txt:1: warning: picture \"tall.jpg\" is 16x600")) << lines[0];
+  EXPECT_TRUE(lines[1].starts_with("dat/1.txt:1: warning: picture \"tall.jpg\" is damaged outside the part the picture "
+                                   "area shows, which the reader never sees")) << lines[1];
+}
+
 TEST(Checker, CleanStoryWithMediaHasNoFinding) {
   TempDir dir;
   dir.Write("dat/room.bmp", test::BmpFile(4, 3, 0x664422));
