@@ -1,9 +1,13 @@
 // v_or-check: finds the faults of a story that the player would only show when a
 // reader clicks into them.
+#include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
+#include <thread>
+#include <tuple>
 #include <vector>
 
 #include "check/findings.h"
@@ -22,7 +26,7 @@ namespace {
 constexpr int kUnreadable = 2;
 
 const char* const kUsage =
-    "Usage: v_or-check [--graph] [--format=text|json] [--save FILE] [STORY]\n"
+    "Usage: v_or-check [--graph] [--watch] [--format=text|json] [--save FILE] [STORY]\n"
     "Checks the story STORY (default: the current folder), that is STORY/dat/1.txt and\n"
     "the pictures, music and sounds it names, as the v_or player would read them. STORY\n"
     "is what the player takes: the story's folder, its dat folder or its dat/1.txt.\n"
@@ -30,6 +34,8 @@ const char* const kUsage =
     "that nothing was found.\n"
     "\n"
     "  --graph      print the story's branches in Graphviz DOT instead\n"
+    "  --watch      check again whenever the script or a file it names changes, and\n"
+    "               print the findings anew after a line with the time; Ctrl+C ends\n"
     "  --format=json  print the findings as a JSON array of objects with the keys\n"
     "               file, line, severity, code and message\n"
     "  --save FILE  print a save slot file's fields and flag values that would not\n"
@@ -41,6 +47,7 @@ const char* const kUsage =
 
 struct Options {
   bool graph = false;
+  bool watch = false;
   bool json = false;
   std::optional<std::string> save;
   std::string folder = ".";
@@ -99,8 +106,8 @@ void PrintFindings(const Options& options, const std::string& fileName, const vo
   std::cout << (sorted.empty() ? "]\n" : "\n]\n");
 }
 
-int CheckFolder(const Options& options) {
-  const vor::check::CheckReport report = vor::check::CheckStory();
+int CheckFolder(const Options& options, vor::check::CheckReport& report) {
+  report = vor::check::CheckStory();
   const std::string shown = ShownPath(options, report.storyPath);
   // Shift-JIS is what stories are written in; anything else is said once, up front.
   if (!options.json && report.readable && report.encoding != vor::ScriptEncoding::ShiftJis)
@@ -108,7 +115,51 @@ int CheckFolder(const Options& options) {
               << ", checked as the Shift-JIS it loads as\n";
   PrintFindings(options, shown, report.findings);
   if (!options.json && report.findings.Empty()) std::cout << vor::check::Printable(shown) << ": " << NothingFound(report.counts) << '\n';
+  std::cout << std::flush;
   return report.ExitCode();
+}
+
+// What the files of a check looked like: whether each is there, its time and size.
+using FileStates = std::vector<std::tuple<bool, std::filesystem::file_time_type, std::uintmax_t>>;
+
+FileStates StatesOf(const std::vector<std::string>& files) {
+  FileStates states;
+  for (const std::string& file : files) {
+    std::error_code error;
+    const std::filesystem::file_time_type time = std::filesystem::last_write_time(file, error);
+    const bool there = !error;
+    const std::uintmax_t size = there && std::filesystem::is_regular_file(file, error) ? std::filesystem::file_size(file, error) : 0;
+    states.emplace_back(there, there ? time : std::filesystem::file_time_type{}, error ? 0 : size);
+  }
+  return states;
+}
+
+std::string TimeOfDay() {
+  const std::time_t now = std::time(nullptr);
+  char text[16];
+  std::strftime(text, sizeof text, "%H:%M:%S", std::localtime(&now));
+  return text;
+}
+
+// Checks again whenever a file of the last check changes. Editors save by writing in
+// several steps or by renaming a new file over the old one: a change is checked once
+// the files have stayed alike for one more look.
+[[noreturn]] void Watch(const Options& options, vor::check::CheckReport report) {
+  constexpr auto kLook = std::chrono::milliseconds(300);
+  FileStates seen = StatesOf(report.files);
+  for (;;) {
+    std::this_thread::sleep_for(kLook);
+    FileStates now = StatesOf(report.files);
+    if (now == seen) continue;
+    do {
+      seen = std::move(now);
+      std::this_thread::sleep_for(kLook);
+      now = StatesOf(report.files);
+    } while (now != seen);
+    std::cout << "--- checked again at " << TimeOfDay() << " ---\n";
+    CheckFolder(options, report);
+    seen = StatesOf(report.files);
+  }
 }
 
 int PrintGraph(const Options& options) {
@@ -154,6 +205,8 @@ int main(int argc, char** argv) {
       return 0;
     } else if (arg == "--graph") {
       options.graph = true;
+    } else if (arg == "--watch") {
+      options.watch = true;
     } else if (arg == "--format=json" || arg == "--format=text") {
       options.json = arg == "--format=json";
     } else if (arg == "--save" && i + 1 < argc) {
@@ -187,5 +240,8 @@ int main(int argc, char** argv) {
   }
   if (options.save) return DumpSaveFile(options, savePath, *options.save, story.has_value());
   if (options.graph) return PrintGraph(options);
-  return CheckFolder(options);
+  vor::check::CheckReport report;
+  const int status = CheckFolder(options, report);
+  if (options.watch) Watch(options, std::move(report));
+  return status;
 }

@@ -13,6 +13,7 @@
 #include "engine/story_engine.h"
 #include "platform/code_page.h"
 #include "platform/errors.h"
+#include "platform/file_names.h"
 
 namespace vor::check {
 namespace {
@@ -436,9 +437,25 @@ int CheckReport::ExitCode() const {
   return findings.ErrorCount() > 0 ? 1 : 0;
 }
 
+// What a check depends on: a file named in another letter case or created later is
+// found again through its folder, whose time changes with every name in it.
+std::vector<std::string> FilesRead(const LoadedStory& loaded) {
+  std::vector<std::string> files{".", platform::ResolveFileName("dat"), platform::ResolveFileName(kScriptFileName)};
+  if (!loaded.story) return files;
+  for (std::int32_t entry = 0; entry < loaded.story->LineCount(); ++entry) {
+    const StoryLine& line = loaded.story->Line(entry);
+    const bool namesFile = line.command == CommandWord::Cg || line.command == CommandWord::Midi ||
+                           line.command == CommandWord::Wave;
+    if (line.kind == LineKind::Command && namesFile && !line.argument.empty())
+      files.push_back(platform::ResolveFileName("dat\\" + line.argument));
+  }
+  return files;
+}
+
 CheckReport CheckStory() {
   CheckReport report;
   const LoadedStory loaded = LoadStory();
+  report.files = FilesRead(loaded);
   if (!loaded.path.empty()) report.storyPath = loaded.path;
   if (loaded.outcome == LoadOutcome::Unreadable) {
     report.findings.Error(0, "unreadable-story", loaded.problem);
