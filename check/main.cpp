@@ -156,7 +156,7 @@ std::string TimeOfDay() {
       std::this_thread::sleep_for(kLook);
       now = StatesOf(report.files);
     } while (now != seen);
-    std::cout << "--- checked again at " << TimeOfDay() << " ---\n";
+    if (!options.json) std::cout << "--- checked again at " << TimeOfDay() << " ---\n";
     CheckFolder(options, report);
     seen = StatesOf(report.files);
   }
