@@ -9,7 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "check/findings.h"
+#include "check/name_folding.h"
 #include "check/slot_dump.h"
+#include "check/story_checker.h"
 #include "engine/application.h"
 #include "platform/errors.h"
 #include "engine/line_rules.h"
@@ -237,6 +240,21 @@ void Names(Input bytes) {
   platform::SjisToUtf8(name);
   platform::SjisToUtf8Strict(name);
   platform::Utf8ToSjis(name);
+  check::PathAsUtf8(name);
+  check::Printable(name);
+  check::JsonString(name);
+  check::NearestNames(name, {"@north", name.substr(0, name.size() / 2), "ｎｏｒｔｈ"});
+}
+
+// The checker over a story of these bytes, down to the printed lines: its findings
+// quote the story's own bytes, so every one goes through both output forms.
+void Check(Input bytes) {
+  Workspace::Get().Write("dat/1.txt", AsText(bytes));
+  const check::CheckReport report = check::CheckStory();
+  for (const check::Finding& finding : report.findings.Sorted()) {
+    check::FormatFinding(report.storyPath, finding);
+    check::FormatFindingJson(report.storyPath, finding);
+  }
 }
 
 void SlotDumpEntry(Input bytes) {
@@ -249,7 +267,7 @@ void SlotDumpEntry(Input bytes) {
 constexpr Entry kEntries[] = {
     {"bitmap", Bitmap}, {"icon", Icon},     {"wmf", WindowsMetafile}, {"emf", EnhancedMetafile},
     {"jpeg", Jpeg},     {"midi", Midi},     {"script", Script},       {"slot", Slot},
-    {"names", Names},   {"slot_dump", SlotDumpEntry},
+    {"names", Names},   {"slot_dump", SlotDumpEntry}, {"check", Check},
 };
 
 }  // namespace
