@@ -126,6 +126,8 @@ class DatFolder {
     if (found != names_->end())
       return "; did you mean \"" + found->second + "\"? file names tell " + HowNamesDiffer(found->second, written) +
              " apart";
+    // As with labels, only the first few hundred missing names are searched for.
+    if (++searched_ > kNamesSearched) return "";
     const std::vector<std::string> near = NearestNames(written, all_);
     if (near.empty()) return "";
     return "; did you mean " + EitherOf(near) + "?";
@@ -144,8 +146,10 @@ class DatFolder {
     std::sort(all_.begin(), all_.end());
   }
 
+  static constexpr std::size_t kNamesSearched = 300;
   std::optional<std::map<std::string, std::string>> names_;
   std::vector<std::string> all_;
+  std::size_t searched_ = 0;
 };
 
 MediaVerdict Examine(CommandWord command, const std::string& argument, DatFolder& folder) {

@@ -333,7 +333,7 @@ class LabelSuggestions {
       folded_.emplace(FoldCaseAndWidth(labels_.back()), labels_.back());
     }
   }
-  std::string For(const std::string& missing) const {
+  std::string For(const std::string& missing) {
     const std::string utf8 = platform::SjisToUtf8(missing);
     const auto found = folded_.find(FoldCaseAndWidth(utf8));
     if (found != folded_.end()) {
@@ -341,14 +341,19 @@ class LabelSuggestions {
       return " (did you mean \"" + found->second + "\"? labels are " +
              (how == "letter case" ? std::string("case-sensitive") : "told apart by " + how) + ")";
     }
-    const std::vector<std::string> near = NearestNames(utf8, labels_);
-    if (near.empty()) return "";
-    return " (did you mean " + EitherOf(near) + "?)";
+    // Each search compares with every label: a story of thousands of broken jumps gets
+    // suggestions for its first few hundred names and stays quick.
+    auto [known, added] = near_.try_emplace(utf8);
+    if (added && near_.size() <= kNamesSearched) known->second = NearestNames(utf8, labels_);
+    if (known->second.empty()) return "";
+    return " (did you mean " + EitherOf(known->second) + "?)";
   }
 
  private:
+  static constexpr std::size_t kNamesSearched = 300;
   std::vector<std::string> labels_;
   std::map<std::string, std::string> folded_;
+  std::map<std::string, std::vector<std::string>> near_;
 };
 
 void CheckJumpTargets(const Story& story, Findings& findings) {
