@@ -237,8 +237,8 @@ void CheckMeantAtSign(const StoryLine& line, int at, Findings& findings) {
   TokenArray pieces;
   for (std::size_t found = FindCharacter(line.stored, kFullWidthAt); found != std::string::npos;
        found = FindCharacter(line.stored, kFullWidthAt, found + 2)) {
-    std::string meant = line.stored;
-    meant.replace(found, 2, "@");
+    std::string meant = line.stored.substr(0, found);
+    meant.append("@").append(std::string_view(line.stored).substr(found + 2));
     const char* becomes = nullptr;
     try {
       NormalizeAndSplit(meant, pieces);
