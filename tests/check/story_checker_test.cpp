@@ -249,7 +249,6 @@ TEST(Checker, UnicodeStoryIsCheckedAsTheShiftJisItLoadsAs) {
   EXPECT_EQ(utf8.encoding, ScriptEncoding::Utf8);
   EXPECT_EQ(Lines(utf8), Lines(shiftJis));
   EXPECT_EQ(Lines(utf8), std::vector<std::string>{"dat/1.txt:2: error: label \"@なし\" does not exist; the jump does nothing"});
-
 }
 
 // Every character that Shift-JIS cannot hold is a finding on its line, and the check
