@@ -21,8 +21,7 @@ struct Finding {
 
 class Findings {
  public:
-  void Error(int line, std::string message) { Add(line, Severity::Error, "", std::move(message)); }
-  void Warning(int line, std::string message) { Add(line, Severity::Warning, "", std::move(message)); }
+  // Every finding has a code: tools sort and filter by it.
   void Error(int line, const char* code, std::string message) { Add(line, Severity::Error, code, std::move(message)); }
   void Warning(int line, const char* code, std::string message) {
     Add(line, Severity::Warning, code, std::move(message));
@@ -44,11 +43,27 @@ std::string FormatFinding(std::string_view fileName, const Finding& finding);
 // {"file": ..., "line": ..., "severity": ..., "code": ..., "message": ...}
 std::string FormatFindingJson(std::string_view fileName, const Finding& finding);
 
-// `text` as a JSON string, quotes included; `text` is UTF-8.
+// `text` as a JSON string, quotes included: always valid UTF-8, whatever `text` holds;
+// control characters are escaped, and a byte that is not UTF-8 becomes the text \xNN.
 std::string JsonString(std::string_view text);
+
+// `text` safe to print to a terminal: control characters (which could move the cursor,
+// retitle the window or ring the bell) and bytes that are not UTF-8 are written as
+// \xNN, or \uNNNN for the C1 controls; everything else is kept.
+std::string Printable(std::string_view text);
 
 // Story text (Shift-JIS bytes) in double quotes, as UTF-8.
 std::string Quoted(std::string_view sjis);
+
+// What the reader's box says, for a finding that explains it: the reader sees 「TEXT」.
+std::string ReaderSees(std::string_view boxText);
+
+// An input/output error code of the file functions in the checker's words.
+std::string IoProblem(int code);
+
+// UTF-8 names in double quotes, as choices: "\"a\"", "\"a\" or \"b\"", "\"a\", \"b\" or \"c\"";
+// at most three.
+std::string EitherOf(const std::vector<std::string>& names);
 
 // A number with thousands separators: 9,998.
 std::string Count(std::size_t n);

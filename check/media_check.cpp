@@ -1,5 +1,6 @@
 #include "check/media_check.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <new>
@@ -26,6 +27,7 @@ struct MediaVerdict {
   std::optional<Finding> found;     // a fallback name, or a missing file
   std::optional<Finding> playable;  // what the decoder says
   std::optional<Finding> shown;     // how much of a picture shows
+  std::optional<Finding> unseen;    // damage where the picture area does not reach
 };
 
 const char* KindName(CommandWord command) {
@@ -55,17 +57,19 @@ std::optional<Finding> PictureFit(const std::string& what, int width, int height
 }
 
 // The decoder's error, with what the file shows of its cause, or nothing. JPEG pixels
-// are decoded at the first drawing, so the picture is drawn once here.
-std::optional<std::string> PictureProblem(const std::string& path, const std::string& what, MediaVerdict& verdict) {
+// are decoded at the first drawing, so the picture is drawn once here. With an area,
+// only the part it shows is decoded, as the player does.
+std::optional<std::string> DecodeProblem(const std::string& path, const std::optional<ShowArea>& area,
+                                         std::optional<std::pair<int, int>>& size) {
   try {
     PlainPictureControl control;
-    LoadPictureFile(control, path);
+    LoadPictureFile(control, path, area);
     if (control.picture) {
+      size.emplace(control.picture->Width(), control.picture->Height());
       control.picture->Draw();
-      verdict.shown = PictureFit(what, control.picture->Width(), control.picture->Height());
     }
   } catch (const Error& error) {
-    std::string problem = error.what();
+    std::string problem = ReaderSees(error.what());
     std::string bytes;
     if (ReadWholeFile(ResolveFileName(path), bytes, kMaxPictureFileBytes) == 0)
       if (const auto reason = PictureRejectionReason(bytes, PictureExtension(path))) problem += " (" + *reason + ")";
@@ -79,10 +83,28 @@ std::optional<std::string> PictureProblem(const std::string& path, const std::st
   return std::nullopt;
 }
 
+// A picture is judged as the reader meets it: by the part the picture area shows.
+// Damage where the area does not reach is never seen, so it is worth a warning only.
+std::optional<std::string> PictureProblem(const std::string& path, const std::string& what, MediaVerdict& verdict) {
+  std::optional<std::pair<int, int>> size;
+  const ShowArea area{window::kPictureAreaWidth, window::kPictureAreaHeight};
+  if (std::optional<std::string> problem = DecodeProblem(path, area, size)) return problem;
+  if (!size) return std::nullopt;
+  verdict.shown = PictureFit(what, size->first, size->second);
+  if (!verdict.shown) return std::nullopt;
+  std::optional<std::pair<int, int>> wholeSize;
+  if (const std::optional<std::string> unseen = DecodeProblem(path, std::nullopt, wholeSize))
+    verdict.unseen = Finding{0, Severity::Warning,
+                             what + " is damaged outside the part the picture area shows, which the reader never sees: "
+                                    "a program that shows it whole may refuse it (" + *unseen + ")",
+                             "picture-damage-unseen"};
+  return std::nullopt;
+}
+
 std::optional<std::string> MusicProblem(const std::string& path) {
   std::string bytes;
   if (const int code = ReadWholeFile(ResolveFileName(path), bytes, kMaxMidiFileBytes))
-    return InOutError::MessageFor(code);
+    return IoProblem(code);
   if (!ParseStandardMidiFile(bytes)) return "not a Standard MIDI File";
   return std::nullopt;
 }
@@ -102,9 +124,14 @@ class DatFolder {
     if (!names_) Read();
     const std::string written = SjisToUtf8(path.substr(4));
     const auto found = names_->find(FoldCaseAndWidth(written));
-    if (found == names_->end()) return "";
-    return "; did you mean \"dat\\" + found->second + "\"? file names tell " +
-           HowNamesDiffer(found->second, written) + " apart";
+    if (found != names_->end())
+      return "; did you mean \"" + found->second + "\"? file names tell " + HowNamesDiffer(found->second, written) +
+             " apart";
+    // As with labels, only the first few hundred missing names are searched for.
+    if (++searched_ > kNamesSearched) return "";
+    const std::vector<std::string> near = NearestNames(written, all_);
+    if (near.empty()) return "";
+    return "; did you mean " + EitherOf(near) + "?";
   }
 
  private:
@@ -115,16 +142,21 @@ class DatFolder {
          it.increment(error)) {
       const std::string name = DiskNameAsUtf8(it->path().filename().string());
       names_->emplace(FoldCaseAndWidth(name), name);
+      all_.push_back(name);
     }
+    std::sort(all_.begin(), all_.end());
   }
 
+  static constexpr std::size_t kNamesSearched = 300;
   std::optional<std::map<std::string, std::string>> names_;
+  std::vector<std::string> all_;
+  std::size_t searched_ = 0;
 };
 
 MediaVerdict Examine(CommandWord command, const std::string& argument, DatFolder& folder) {
   MediaVerdict verdict;
   const std::string path = "dat\\" + argument;
-  const std::string what = std::string(KindName(command)) + " " + Quoted(path);
+  const std::string what = std::string(KindName(command)) + " " + Quoted(argument);
   switch (HowFound(path)) {
     case NameMatch::Missing:
       verdict.found = Finding{0, Severity::Error,
@@ -133,13 +165,13 @@ MediaVerdict Examine(CommandWord command, const std::string& argument, DatFolder
       return verdict;
     case NameMatch::Utf8Form:
       verdict.found = Finding{0, Severity::Warning,
-                              what + " is found only under its UTF-8 name \"" + ResolveFileName(path) +
+                              what + " is found only under its UTF-8 name \"" + PathAsUtf8(ResolveFileName(path)) +
                                   "\"; v_or falls back to that name, but the story asks for its Shift-JIS name: rename the file",
                               "file-name-utf8"};
       break;
     case NameMatch::CaseFolded:
       verdict.found = Finding{0, Severity::Warning,
-                              what + " is found only as \"" + ResolveFileName(path) +
+                              what + " is found only as \"" + PathAsUtf8(ResolveFileName(path)) +
                                   "\", ignoring letter case",
                               "file-name-case"};
       break;
@@ -173,7 +205,7 @@ std::size_t CheckMedia(const Story& story, Findings& findings) {
     const auto key = std::make_pair(line.command, line.argument);
     auto it = verdicts.find(key);
     if (it == verdicts.end()) it = verdicts.emplace(key, Examine(line.command, line.argument, folder)).first;
-    for (const auto& finding : {it->second.found, it->second.playable, it->second.shown})
+    for (const auto& finding : {it->second.found, it->second.playable, it->second.shown, it->second.unseen})
       if (finding) findings.Add(Story::FileLine(entry), finding->severity, finding->code, finding->message);
   }
   return verdicts.size();

@@ -1,6 +1,8 @@
 #include "check/name_folding.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <optional>
 
 #include "common/code_page.h"
 
@@ -63,14 +65,75 @@ bool IsUtf8(std::string_view text) {
   return true;
 }
 
+std::vector<std::uint32_t> CodePoints(std::string_view utf8) {
+  std::vector<std::uint32_t> codes;
+  for (std::size_t at = 0; at < utf8.size();) {
+    const auto [code, next] = DecodeUtf8(utf8, at);
+    codes.push_back(code);
+    at = next;
+  }
+  return codes;
+}
+
+// Edit distance with adjacent transpositions (optimal string alignment).
+std::size_t EditDistance(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b) {
+  const std::size_t width = b.size() + 1;
+  std::vector<std::size_t> d((a.size() + 1) * width);
+  const auto at = [&](std::size_t i, std::size_t j) -> std::size_t& { return d[i * width + j]; };
+  for (std::size_t i = 0; i <= a.size(); ++i) at(i, 0) = i;
+  for (std::size_t j = 0; j <= b.size(); ++j) at(0, j) = j;
+  for (std::size_t i = 1; i <= a.size(); ++i)
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      const std::size_t cost = a[i - 1] == b[j - 1] ? 0 : 1;
+      at(i, j) = std::min({at(i - 1, j) + 1, at(i, j - 1) + 1, at(i - 1, j - 1) + cost});
+      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) at(i, j) = std::min(at(i, j), at(i - 2, j - 2) + 1);
+    }
+  return at(a.size(), b.size());
+}
+
 }  // namespace
 
+std::vector<std::string> NearestNames(std::string_view missing, const std::vector<std::string>& candidates) {
+  const std::vector<std::uint32_t> wanted = CodePoints(FoldCaseAndWidth(missing));
+  const std::size_t limit = wanted.size() > 4 ? 2 : 1;
+  std::size_t best = limit + 1;
+  std::vector<std::string> nearest;
+  for (const std::string& candidate : candidates) {
+    const std::vector<std::uint32_t> codes = CodePoints(FoldCaseAndWidth(candidate));
+    const std::size_t gap = codes.size() > wanted.size() ? codes.size() - wanted.size() : wanted.size() - codes.size();
+    if (gap > limit) continue;
+    const std::size_t distance = EditDistance(wanted, codes);
+    if (distance > best) continue;
+    if (distance < best) nearest.clear();
+    best = distance;
+    nearest.push_back(candidate);
+  }
+  return nearest;
+}
+
 std::string FoldCaseAndWidth(std::string_view utf8) { return Fold(utf8, true, true); }
+
+std::string FoldWidth(std::string_view utf8) { return Fold(utf8, true, false); }
 
 const char* HowNamesDiffer(std::string_view utf8a, std::string_view utf8b) {
   return Fold(utf8a, false, true) == Fold(utf8b, false, true) ? "letter case" : "full-width and half-width characters";
 }
 
 std::string DiskNameAsUtf8(const std::string& name) { return IsUtf8(name) ? name : SjisToUtf8(name); }
+
+std::string PathAsUtf8(std::string_view path) {
+  std::string out;
+  for (std::size_t begin = 0; begin <= path.size();) {
+    std::size_t end = path.find('/', begin);
+    if (end == std::string_view::npos) end = path.size();
+    const std::string_view name = path.substr(begin, end - begin);
+    std::optional<std::string> utf8;
+    if (!IsUtf8(name)) utf8 = SjisToUtf8Strict(name);
+    out.append(utf8 ? std::string_view(*utf8) : name);
+    if (end < path.size()) out += '/';
+    begin = end + 1;
+  }
+  return out;
+}
 
 }  // namespace vor::check

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/save_record.h"
+#include "common/errors.h"
 #include "common/code_page.h"
 
 namespace vor::check {
@@ -19,7 +20,7 @@ std::string Shown(std::string_view sjis) {
     if (c == '\r') out += "\\r";
     else if (c == '\n') out += "\\n";
     else if (c == '"' || c == '\\') out += std::string("\\") + c;
-    else if (byte < 0x20) {
+    else if (byte < 0x20 || byte == 0x7F) {
       char hex[8];
       std::snprintf(hex, sizeof hex, "\\x%02X", byte);
       out += hex;
@@ -42,7 +43,7 @@ void CheckLengthBytes(std::string_view bytes, Findings& findings) {
     for (const auto& [name, offset] : {std::pair{"caption", o::ChoiceCaptions + at}, std::pair{"target", o::ChoiceTargets + at}}) {
       const unsigned length = static_cast<unsigned char>(bytes[offset]);
       if (length > SaveRecord::kShortText)
-        findings.Error(0, "choice " + std::to_string(k) + " " + name + ": length byte " + std::to_string(length) +
+        findings.Error(0, "slot-length-byte", "choice " + std::to_string(k) + " " + name + ": length byte " + std::to_string(length) +
                               " is over its field of 63 bytes");
     }
   }
@@ -51,9 +52,9 @@ void CheckLengthBytes(std::string_view bytes, Findings& findings) {
 void CheckValues(const SaveRecord& record, std::optional<std::int32_t> lineCount, Findings& findings) {
   const std::string flaw = RecordFlaw(record, {kPageLines, kShownChoices - 1});
   if (!flaw.empty())
-    findings.Error(0, flaw + ": the player refuses to load it (セーブデータが壊れています)");
+    findings.Error(0, "slot-refused", flaw + ": the player refuses to load it (" + ReaderSees("セーブデータが壊れています") + ")");
   else if (lineCount && record.CurrentLine >= *lineCount)
-    findings.Error(0, "CurrentLine " + std::to_string(record.CurrentLine) + " lies past the story's " +
+    findings.Error(0, "slot-past-end", "CurrentLine " + std::to_string(record.CurrentLine) + " lies past the story's " +
                           std::to_string(*lineCount - 1) + " lines: the program ends at the next step");
 }
 
@@ -81,8 +82,8 @@ SlotDump DumpSlot(std::string_view bytes, std::optional<std::int32_t> lineCount)
   SlotDump dump;
   if (bytes.size() < SaveRecord::kSize) {
     dump.text = Field("size", std::to_string(bytes.size()) + " bytes");
-    dump.findings.Error(0, "a slot file holds 2,776 bytes; this one has " + std::to_string(bytes.size()) +
-                               ", so loading it fails (ファイルの末尾以降を読み込みました)");
+    dump.findings.Error(0, "slot-size", "a slot file holds 2,776 bytes; this one has " + std::to_string(bytes.size()) +
+                                            ", so loading it fails (" + ReaderSees(InOutError::MessageFor(100)) + ")");
     return dump;
   }
   const SaveRecord record = SaveRecord::Decode(bytes);

@@ -1,5 +1,6 @@
 #include "check/story_checker.h"
 
+#include <cstdio>
 #include <map>
 
 #include "check/media_check.h"
@@ -13,6 +14,7 @@
 #include "engine/story_engine.h"
 #include "common/code_page.h"
 #include "common/errors.h"
+#include "common/file_names.h"
 
 namespace vor::check {
 namespace {
@@ -20,7 +22,10 @@ namespace {
 constexpr std::size_t kSavedShortText = 63;
 constexpr char kCtrlZ = 0x1A;
 
-std::string RangeErrorText() { return std::string("(") + RangeError().what() + ")"; }
+std::string RangeErrorText() {
+  std::string text = "(";
+  return text.append(ReaderSees(RangeError().what())).append(")");
+}
 
 std::string LineRange(std::int32_t first, std::int32_t last) {
   if (first == last) return "line " + std::to_string(Story::FileLine(first));
@@ -52,11 +57,47 @@ void CheckLoadLimits(const std::vector<std::string>& fileLines, Findings& findin
   }
 }
 
+std::string CodePoint(std::uint32_t code) {
+  char text[16];
+  std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(code));
+  return text;
+}
+
+void ReportUnheld(const std::vector<UnheldCharacter>& unheld, Findings& findings) {
+  for (const UnheldCharacter& character : unheld)
+    findings.Warning(character.line, "not-in-shift-jis",
+                     "\"" + character.utf8 + "\" (" + CodePoint(character.code) +
+                         ") cannot be written in Shift-JIS: the player shows \"〓\" in its place");
+}
+
+// Where the bytes of a Shift-JIS line stop being Shift-JIS.
+std::optional<std::size_t> FirstNonShiftJis(std::string_view line) {
+  for (std::size_t at = 0; at < line.size();) {
+    const std::size_t length = IsLeadByte(static_cast<unsigned char>(line[at])) ? 2 : 1;
+    if (!SjisToUtf8Strict(line.substr(at, length))) return at;
+    at += length;
+  }
+  return std::nullopt;
+}
+
+// A file that is not all UTF-8 is read as Shift-JIS; a line of it that is UTF-8 on its
+// own shows where the file went wrong.
 void CheckCodePage(const std::vector<std::string>& fileLines, Findings& findings) {
-  for (std::size_t i = 0; i < fileLines.size(); ++i)
-    if (!SjisToUtf8Strict(fileLines[i]))
-      findings.Warning(static_cast<int>(i) + 1, "not-shift-jis",
-                       "bytes that are not valid Shift-JIS; the player shows them garbled");
+  for (std::size_t i = 0; i < fileLines.size(); ++i) {
+    const std::optional<std::size_t> bad = FirstNonShiftJis(fileLines[i]);
+    if (!bad) continue;
+    const int line = static_cast<int>(i) + 1;
+    char byte[8];
+    std::snprintf(byte, sizeof byte, "0x%02X", static_cast<unsigned char>(fileLines[i][*bad]));
+    const std::string where = std::string("byte ") + byte + " at column " + std::to_string(*bad + 1);
+    if (IsWellFormedUtf8(fileLines[i]))
+      findings.Warning(line, "not-shift-jis",
+                       "the line is UTF-8, but other lines of the file are not, so the player reads the file as "
+                       "Shift-JIS and shows this line garbled (" + where + "); save the whole file as UTF-8 or Shift-JIS");
+    else
+      findings.Warning(line, "not-shift-jis",
+                       "bytes that are neither Shift-JIS nor UTF-8 (" + where + "); the player shows them garbled");
+  }
 }
 
 // The loader stops at a Ctrl-Z where a line begins; anything after it is lost.
@@ -158,6 +199,78 @@ void CheckCaptionLook(const Choice& choice, std::size_t menuSize, Findings& find
                          std::to_string(room) + ": it is cut off at both ends on screen");
 }
 
+// --- slips of a Japanese input method ---
+
+// An input method left in full-width mode types "＠", "＃", "Ｃｇ" and "　" where the
+// author meant "@", "#", "Cg" and a space; the player takes none of them for the
+// half-width sign, so the line is quietly shown as text.
+constexpr std::string_view kFullWidthAt = "\x81\x97";     // ＠
+constexpr std::string_view kFullWidthSpace = "\x81\x40";  // U+3000
+
+// Where `sub` begins at a character of the Shift-JIS `text`, never inside one.
+std::size_t FindCharacter(std::string_view text, std::string_view sub, std::size_t from = 0) {
+  for (std::size_t i = from; i < text.size(); i += IsLeadByte(static_cast<unsigned char>(text[i])) ? 2 : 1)
+    if (text.substr(i, sub.size()) == sub) return i;
+  return std::string_view::npos;
+}
+
+bool IsCommandWord(const std::string& foldedUtf8) {
+  for (const char* word : {"#end", "#stop", "#cg", "#midi", "#wave", "#goto"})
+    if (foldedUtf8 == word) return true;
+  return false;
+}
+
+// What the first word of a text line would be were it typed in half-width: a finding
+// when that is a command. Tells whether the line was meant as a command.
+bool CheckMeantCommand(const StoryLine& line, int at, Findings& findings) {
+  const std::string word = SjisToUtf8(line.firstWord);
+  if (!IsCommandWord(FoldCaseAndWidth(word))) return false;
+  findings.Warning(at, "full-width-command",
+                   "\"" + word + "\" is typed in full-width characters, so the player shows the line as text: write " +
+                       FoldWidth(word) + " instead of " + word);
+  return true;
+}
+
+// A text line that one "＠" made half-width would turn into a choice or a label.
+void CheckMeantAtSign(const StoryLine& line, int at, Findings& findings) {
+  TokenArray pieces;
+  for (std::size_t found = FindCharacter(line.stored, kFullWidthAt); found != std::string::npos;
+       found = FindCharacter(line.stored, kFullWidthAt, found + 2)) {
+    std::string meant = line.stored.substr(0, found);
+    meant.append("@").append(std::string_view(line.stored).substr(found + 2));
+    const char* becomes = nullptr;
+    try {
+      NormalizeAndSplit(meant, pieces);
+      if (IsLabelLine(pieces[0], 1)) becomes = "a label";
+      else if (SplitChoiceLine(meant, pieces)) becomes = "a choice";
+    } catch (const RangeError&) {
+    }
+    if (!becomes) continue;
+    findings.Warning(at, "full-width-at", std::string("a full-width \"＠\" where \"@\" would make the line ") + becomes +
+                                              ", so the player shows it as text: write @ instead of ＠");
+    return;
+  }
+}
+
+// A command's argument with a full-width sign where the author meant none: "＠" before
+// a label, or a full-width space, which splits words as a space does, inside a name.
+bool CheckCommandArgument(const StoryLine& line, int at, Findings& findings) {
+  if (line.command == CommandWord::Goto && line.argument.starts_with(kFullWidthAt)) {
+    findings.Warning(at, "full-width-at", "\"#Goto\" " + Quoted(line.argument) +
+                                              " begins with a full-width \"＠\", so the jump does nothing: write @ instead of ＠");
+    return true;
+  }
+  if (line.argument.empty() || line.command == CommandWord::End || line.command == CommandWord::Stop) return false;
+  const std::size_t argument = line.stored.find(line.argument, line.firstWord.size());
+  if (argument == std::string::npos) return false;
+  const std::string_view rest = std::string_view(line.stored).substr(argument + line.argument.size());
+  if (!rest.starts_with(kFullWidthSpace) || rest.find_first_not_of(" \t", 2) == std::string_view::npos) return false;
+  findings.Warning(at, "full-width-space", "a full-width space ends the name " + Quoted(line.argument) +
+                                               " and the player ignores what follows it: remove the space, or write the "
+                                               "name without it");
+  return true;
+}
+
 // --- checks on single entries and menus ---
 
 void CheckLine(const Story& story, std::int32_t entry, Findings& findings) {
@@ -166,10 +279,15 @@ void CheckLine(const Story& story, std::int32_t entry, Findings& findings) {
   if (line.kind == LineKind::TooManyPieces)
     findings.Error(at, "too-many-at-signs", "16 or more \"@\": the choice test splits a line into at most 16 pieces, so the player stops "
                        "here " + RangeErrorText());
-  if (line.kind == LineKind::Text) CheckTextLook(line.stored, at, findings);
-  if (line.kind == LineKind::Text && line.firstWord.starts_with('#'))
-    findings.Warning(at, "not-a-command", Quoted(line.firstWord) + " is no command; the line is shown as text");
-  if (line.kind == LineKind::Command && line.command == CommandWord::Goto && !IsLabelLine(line.argument, 1)) {
+  if (line.kind == LineKind::Text) {
+    CheckTextLook(line.stored, at, findings);
+    CheckMeantAtSign(line, at, findings);
+    if (!CheckMeantCommand(line, at, findings) && line.firstWord.starts_with('#'))
+      findings.Warning(at, "not-a-command", Quoted(line.firstWord) + " is no command; the line is shown as text");
+  }
+  const bool slipInArgument = line.kind == LineKind::Command && CheckCommandArgument(line, at, findings);
+  if (line.kind == LineKind::Command && line.command == CommandWord::Goto && !IsLabelLine(line.argument, 1) &&
+      !slipInArgument) {
     if (line.argument.empty())
       findings.Warning(at, "goto-without-label", "\"#Goto\" without a label does nothing");
     else
@@ -204,24 +322,37 @@ void CheckRun(const Story& story, const ChoiceRun& run, Findings& findings) {
 
 // --- jumps and labels ---
 
-// The label an author probably meant: one that differs only in letter case or width.
+// The label an author probably meant: one that differs only in letter case or width,
+// or else the nearest by a slip of the finger.
 class LabelSuggestions {
  public:
   explicit LabelSuggestions(const Story& story) {
-    for (const auto& [label, entries] : story.LabelDefinitions())
-      folded_.emplace(FoldCaseAndWidth(SjisToUtf8(label)), SjisToUtf8(label));
+    for (const auto& [label, entries] : story.LabelDefinitions()) {
+      labels_.push_back(SjisToUtf8(label));
+      folded_.emplace(FoldCaseAndWidth(labels_.back()), labels_.back());
+    }
   }
-  std::string For(const std::string& missing) const {
+  std::string For(const std::string& missing) {
     const std::string utf8 = SjisToUtf8(missing);
     const auto found = folded_.find(FoldCaseAndWidth(utf8));
-    if (found == folded_.end()) return "";
-    const std::string how = HowNamesDiffer(found->second, utf8);
-    return " (did you mean \"" + found->second + "\"? labels are " +
-           (how == "letter case" ? std::string("case-sensitive") : "told apart by " + how) + ")";
+    if (found != folded_.end()) {
+      const std::string how = HowNamesDiffer(found->second, utf8);
+      return " (did you mean \"" + found->second + "\"? labels are " +
+             (how == "letter case" ? std::string("case-sensitive") : "told apart by " + how) + ")";
+    }
+    // Each search compares with every label: a story of thousands of broken jumps gets
+    // suggestions for its first few hundred names and stays quick.
+    auto [known, added] = near_.try_emplace(utf8);
+    if (added && near_.size() <= kNamesSearched) known->second = NearestNames(utf8, labels_);
+    if (known->second.empty()) return "";
+    return " (did you mean " + EitherOf(known->second) + "?)";
   }
 
  private:
+  static constexpr std::size_t kNamesSearched = 300;
+  std::vector<std::string> labels_;
   std::map<std::string, std::string> folded_;
+  std::map<std::string, std::vector<std::string>> near_;
 };
 
 void CheckJumpTargets(const Story& story, Findings& findings) {
@@ -310,9 +441,25 @@ int CheckReport::ExitCode() const {
   return findings.ErrorCount() > 0 ? 1 : 0;
 }
 
+// What a check depends on: a file named in another letter case or created later is
+// found again through its folder, whose time changes with every name in it.
+std::vector<std::string> FilesRead(const LoadedStory& loaded) {
+  std::vector<std::string> files{".", ResolveFileName("dat"), ResolveFileName(kScriptFileName)};
+  if (!loaded.story) return files;
+  for (std::int32_t entry = 0; entry < loaded.story->LineCount(); ++entry) {
+    const StoryLine& line = loaded.story->Line(entry);
+    const bool namesFile = line.command == CommandWord::Cg || line.command == CommandWord::Midi ||
+                           line.command == CommandWord::Wave;
+    if (line.kind == LineKind::Command && namesFile && !line.argument.empty())
+      files.push_back(ResolveFileName("dat\\" + line.argument));
+  }
+  return files;
+}
+
 CheckReport CheckStory() {
   CheckReport report;
   const LoadedStory loaded = LoadStory();
+  report.files = FilesRead(loaded);
   if (!loaded.path.empty()) report.storyPath = loaded.path;
   if (loaded.outcome == LoadOutcome::Unreadable) {
     report.findings.Error(0, "unreadable-story", loaded.problem);
@@ -322,7 +469,8 @@ CheckReport CheckStory() {
   report.encoding = loaded.encoding;
   report.counts.lines = loaded.fileLines.size();
   CheckLoadLimits(loaded.fileLines, report.findings);
-  CheckCodePage(loaded.fileLines, report.findings);
+  if (loaded.encoding == ScriptEncoding::ShiftJis) CheckCodePage(loaded.fileLines, report.findings);
+  ReportUnheld(loaded.unheld, report.findings);
   CheckEarlyEnd(loaded.data, loaded.fileLines.size(), report.findings);
   CheckLoneCarriageReturns(loaded.data, report.findings);
   if (loaded.outcome == LoadOutcome::BeyondLimit && report.findings.ErrorCount() == 0)

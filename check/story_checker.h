@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "check/findings.h"
 #include "engine/script_encoding.h"
@@ -26,6 +27,9 @@ struct CheckReport {
   // system spells it ("dat/1.txt" when it was not found).
   std::string storyPath = "dat/1.txt";
   CheckCounts counts;
+  // Every file the check read or looked for, relative to the story's folder: the
+  // script, the media it names, and the folders whose names it resolved.
+  std::vector<std::string> files;
   // 0 without errors, 1 with errors, 2 when the story cannot be read at all.
   int ExitCode() const;
 };

@@ -1,5 +1,6 @@
 #include "check/story_graph.h"
 
+#include "check/findings.h"
 #include "check/story_flow.h"
 #include "engine/story_engine.h"
 #include "common/code_page.h"
@@ -9,14 +10,18 @@ namespace {
 
 std::string DotString(std::string_view sjis) {
   std::string out = "\"";
-  for (const char c : SjisToUtf8(sjis)) {
+  for (const char c : Printable(SjisToUtf8(sjis))) {
     if (c == '"' || c == '\\') out += '\\';
     out += c;
   }
   return out + "\"";
 }
 
-std::string NodeId(std::int32_t labelEntry) { return labelEntry < 0 ? "start" : "L" + std::to_string(labelEntry); }
+std::string NodeId(std::int32_t labelEntry) {
+  if (labelEntry < 0) return "start";
+  std::string id = "L";
+  return id.append(std::to_string(labelEntry));
+}
 
 // The part of the story each entry belongs to: the nearest label above it, or the start.
 std::vector<std::int32_t> Parts(const Story& story) {

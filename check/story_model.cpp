@@ -4,11 +4,15 @@
 #include <array>
 #include <iterator>
 
+#include "check/findings.h"
 #include "engine/application.h"
 #include "common/errors.h"
 #include "engine/plain_controls.h"
 #include "engine/script_encoding.h"
 #include "engine/story_engine.h"
+#include "common/code_page.h"
+#include "common/file_size_limits.h"
+#include "common/file_system.h"
 #include "frontend/window_metrics.h"
 #include "common/file_names.h"
 
@@ -181,41 +185,82 @@ void Story::ScanRunsAndJumps() {
   }
 }
 
+namespace {
+
+// A code point in UTF-8, for naming it.
+std::string Utf8Of(char32_t code) {
+  std::string out;
+  if (code < 0x80) {
+    out += static_cast<char>(code);
+  } else if (code < 0x800) {
+    out += static_cast<char>(0xC0 | (code >> 6));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else if (code < 0x10000) {
+    out += static_cast<char>(0xE0 | (code >> 12));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (code >> 18));
+    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  }
+  return out;
+}
+
+// The table the loader fills from `fileLines`, and whether every line fits its limits.
+bool FillTable(const std::vector<std::string>& fileLines, std::vector<std::string>& table) {
+  bool fits = fileLines.size() < static_cast<std::size_t>(kScriptCapacity);
+  table.reserve(fileLines.size() + 1);
+  TokenArray pieces, tokens;
+  for (const std::string& line : fileLines) {
+    try {
+      table.push_back(StoredScriptLine(line, pieces, tokens));
+    } catch (const RangeError&) {
+      fits = false;
+      table.push_back(StoredAsIfLoadable(line, pieces, tokens));
+    }
+  }
+  table.push_back("#End");
+  return fits;
+}
+
+}  // namespace
+
 LoadedStory LoadStory() {
   LoadedStory loaded;
   EngineSession session;
+  bool byEngine = false;
   try {
     if (!LoadScript(kScriptFileName)) {
-      loaded.problem = "the story cannot be read (" + session.app.lastMessage + ")";
+      loaded.problem = "the story cannot be read (" + ReaderSees(session.app.lastMessage) + ")";
       return loaded;
     }
-    loaded.outcome = LoadOutcome::Loaded;
+    byEngine = true;
   } catch (const RangeError&) {
-    loaded.outcome = LoadOutcome::BeyondLimit;
   } catch (const Error& error) {
-    loaded.problem = std::string("the story cannot be read (") + error.what() + ")";
+    loaded.problem = "the story cannot be read (" + ReaderSees(error.what()) + ")";
     return loaded;
   }
   loaded.path = ResolveFileName(kScriptFileName);
-  // The lines are looked at in the bytes the loader works on: Shift-JIS.
-  try {
-    ScriptBytes script = ReadScriptFile(kScriptFileName);
-    loaded.data = std::move(script.shiftJis);
-    loaded.encoding = script.encoding;
-  } catch (const Error& error) {
-    loaded.outcome = LoadOutcome::Unreadable;
-    loaded.problem = std::string("the story cannot be read (") + error.what() + ")";
+  std::string fileBytes;
+  if (const int code = ReadWholeFile(loaded.path, fileBytes, kMaxScriptFileBytes)) {
+    loaded.problem = "the story cannot be read (" + ReaderSees(InOutError::MessageFor(code)) + ")";
     return loaded;
   }
+  // Read as the player reads it, "〓" for each character Shift-JIS cannot hold.
+  ScriptBytes script = ScriptAsShiftJis(std::move(fileBytes));
+  loaded.encoding = script.encoding;
+  loaded.data = std::move(script.shiftJis);
+  for (const ReplacedCharacter& character : script.replaced)
+    loaded.unheld.push_back({character.line, Utf8Of(character.codePoint), static_cast<std::uint32_t>(character.codePoint)});
   loaded.fileLines = AllScriptLines(loaded.data);
   std::vector<std::string> table;
-  if (loaded.outcome == LoadOutcome::Loaded) {
+  if (byEngine && loaded.unheld.empty()) {
+    loaded.outcome = LoadOutcome::Loaded;
     table.assign(Engine.ScriptLines.begin(), Engine.ScriptLines.begin() + Engine.LineCount);
   } else {
-    table.reserve(loaded.fileLines.size() + 1);
-    TokenArray pieces, tokens;
-    for (const std::string& line : loaded.fileLines) table.push_back(StoredAsIfLoadable(line, pieces, tokens));
-    table.push_back("#End");
+    loaded.outcome = FillTable(loaded.fileLines, table) ? LoadOutcome::Loaded : LoadOutcome::BeyondLimit;
   }
   loaded.story.emplace(std::move(table), Engine.MaxMessageLines, Engine.LastChoiceIndex);
   return loaded;

@@ -85,6 +85,13 @@ class Story {
 
 enum class LoadOutcome { Loaded, BeyondLimit, Unreadable };
 
+// A character of a UTF-8 script that Shift-JIS cannot hold; the story holds "〓" there.
+struct UnheldCharacter {
+  int line = 0;  // 1-based line of the file
+  std::string utf8;
+  std::uint32_t code = 0;
+};
+
 struct LoadedStory {
   LoadOutcome outcome = LoadOutcome::Unreadable;
   std::string problem;                 // UTF-8, when not readable
@@ -92,6 +99,7 @@ struct LoadedStory {
   std::string data;                    // the file's bytes, in Shift-JIS as loaded
   ScriptEncoding encoding = ScriptEncoding::ShiftJis;  // what the file was written in
   std::string path;                    // where the file was found, relative to the story's folder
+  std::vector<UnheldCharacter> unheld;  // in file order
   // Whenever the file is readable. Beyond a limit it holds what the table would hold
   // were every line loadable, so that one check finds every fault.
   std::optional<Story> story;

@@ -10,7 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "check/findings.h"
+#include "check/name_folding.h"
 #include "check/slot_dump.h"
+#include "check/story_checker.h"
 #include "engine/application.h"
 #include "common/errors.h"
 #include "engine/line_rules.h"
@@ -264,6 +267,21 @@ void Names(Input bytes) {
   SjisToUtf8(name);
   SjisToUtf8Strict(name);
   Utf8ToSjis(name);
+  check::PathAsUtf8(name);
+  check::Printable(name);
+  check::JsonString(name);
+  check::NearestNames(name, {"@north", name.substr(0, name.size() / 2), "ｎｏｒｔｈ"});
+}
+
+// The checker over a story of these bytes, down to the printed lines: its findings
+// quote the story's own bytes, so every one goes through both output forms.
+void Check(Input bytes) {
+  Workspace::Get().Write("dat/1.txt", AsText(bytes));
+  const check::CheckReport report = check::CheckStory();
+  for (const check::Finding& finding : report.findings.Sorted()) {
+    check::FormatFinding(report.storyPath, finding);
+    check::FormatFindingJson(report.storyPath, finding);
+  }
 }
 
 void SlotDumpEntry(Input bytes) {
@@ -287,6 +305,7 @@ constexpr Entry kEntries[] = {
     {"slot", Slot},
     {"names", Names},
     {"slot_dump", SlotDumpEntry},
+    {"check", Check},
 };
 // clang-format on
 

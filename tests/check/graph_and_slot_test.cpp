@@ -79,7 +79,7 @@ TEST(SlotDump, FlagsRecordsThePlayerRefuses) {
   for (const Finding& finding : DumpSlot(record.Encode(), 9).findings.Sorted())
     lines.push_back(FormatFinding("save0.dat", finding));
   EXPECT_EQ(lines, (std::vector<std::string>{"save0.dat: error: Stopped 2 is neither 0 nor 1: the player refuses to "
-                                             "load it (セーブデータが壊れています)"}));
+                                             "load it (the reader sees 「セーブデータが壊れています」)"}));
 }
 
 }  // namespace

@@ -53,17 +53,17 @@ const std::vector<Case> kCases = {
     {"SixteenAtSigns", {"a", Repeat("x@", 16)}, "2: error: 16 or more \"@\""},
     {"GotoToNowhere", {"#Goto @nowhere", "a"}, "1: error: label \"@nowhere\" does not exist"},
     {"ChoiceToNowhere", {"Go@nowhere", "@a", "b"}, "1: error: label \"@nowhere\" does not exist; choosing \"Go\""},
-    {"PictureWithoutDecoder", {"#Cg a.png", "a"}, "1: error: picture \"dat\\a.png\" cannot be used: 拡張子 .png"},
-    {"MissingPicture", {"#Cg none.bmp", "a"}, "1: error: picture \"dat\\none.bmp\" does not exist"},
-    {"RejectedPicture", {"#Cg bad.bmp", "a"}, "1: error: picture \"dat\\bad.bmp\" cannot be used: "},
-    {"MissingMusic", {"#Midi none.mid", "a"}, "1: error: music \"dat\\none.mid\" does not exist"},
-    {"UnplayableMusic", {"#Midi bad.mid", "a"}, "1: error: music \"dat\\bad.mid\" cannot be used"},
-    {"MissingSound", {"#Wave none.wav", "a"}, "1: error: sound \"dat\\none.wav\" does not exist"},
-    {"UnplayableSound", {"#Wave bad.wav", "a"}, "1: error: sound \"dat\\bad.wav\" cannot be used"},
+    {"PictureWithoutDecoder", {"#Cg a.png", "a"}, "1: error: picture \"a.png\" cannot be used: the reader sees 「拡張子 .png"},
+    {"MissingPicture", {"#Cg none.bmp", "a"}, "1: error: picture \"none.bmp\" does not exist"},
+    {"RejectedPicture", {"#Cg bad.bmp", "a"}, "1: error: picture \"bad.bmp\" cannot be used: "},
+    {"MissingMusic", {"#Midi none.mid", "a"}, "1: error: music \"none.mid\" does not exist"},
+    {"UnplayableMusic", {"#Midi bad.mid", "a"}, "1: error: music \"bad.mid\" cannot be used"},
+    {"MissingSound", {"#Wave none.wav", "a"}, "1: error: sound \"none.wav\" does not exist"},
+    {"UnplayableSound", {"#Wave bad.wav", "a"}, "1: error: sound \"bad.wav\" cannot be used"},
     {"LabelTwice", {"@a", "x", "#Goto @a", "@a", "y", "#End"},
      "4: warning: label \"@a\" is defined more than once (lines 1, 4); a jump takes the nearest one below it, then "
      "wraps to the top: line 3 reaches line 4"},
-    {"MediaOnlyIgnoringCase", {"#Cg GOOD.BMP", "a"}, "1: warning: picture \"dat\\GOOD.BMP\" is found only as \"dat/good.bmp\""},
+    {"MediaOnlyIgnoringCase", {"#Cg GOOD.BMP", "a"}, "1: warning: picture \"GOOD.BMP\" is found only as \"dat/good.bmp\""},
     {"LongCaption", {Repeat("c", 64) + "@a", "@a", "b"}, "1: warning: the caption is ", {"1: warning: the caption is 64 bytes"}},
     {"LongTarget", {"c@" + Repeat("t", 63), "@" + Repeat("t", 63), "b"},
      "1: warning: the target is 64 bytes; a slot file keeps only its first 63, and the cut target no longer matches"},
@@ -74,13 +74,13 @@ const std::vector<Case> kCases = {
     {"CommandBecomesCaption", {"Go@a", "#Goto @a", "@a", "b"}, "2: warning: a command line right after a choice line"},
     {"Unreached", {"a", "#End", "", "b", "c", ""}, "4: warning: lines 4-5 are never reached"},
     {"EndlessLoop", {"a", "@loop", "#Cg", "#Goto @loop"}, "4: warning: endless loop of commands (lines 3-4)"},
-    {"NotShiftJis", {"a\x81\x20" "b"}, "1: warning: bytes that are not valid Shift-JIS"},
+    {"NotShiftJis", {"a\x81\x20" "b"}, "1: warning: bytes that are neither Shift-JIS nor UTF-8 (byte 0x81 at column 2)"},
     {"TextTooWide", {kLong}, "1: warning: the line is "},
     {"CaptionTooWideInTwoColumns", {"Walk along the river@a", "b@a", "c@a", "d@a", "e@a", "@a", "x"},
      "1: warning: the caption is "},
     {"AmpersandInText", {"Salt & pepper"}, "1: warning: \"&\" in text: the window takes"},
     {"AmpersandInCaption", {"Salt & pepper@a", "@a", "b"}, "1: warning: \"&\" in a caption"},
-    {"PictureTooLarge", {"#Cg wide.bmp", "a"}, "1: warning: picture \"dat\\wide.bmp\" is 300x20, larger than the "
+    {"PictureTooLarge", {"#Cg wide.bmp", "a"}, "1: warning: picture \"wide.bmp\" is 300x20, larger than the "
      "picture area of 208x128: only its centre shows (columns 46-253, rows all)"},
     {"LoneCr", {"a\rb"}, "1: warning: a carriage return (CR) without a line feed"},
     {"EmptyScript", {}, " warning: the script is empty"},
@@ -88,13 +88,21 @@ const std::vector<Case> kCases = {
     {"LabelInOtherCase", {"#Goto @South", "@south", "a"},
      "1: error: label \"@South\" does not exist (did you mean \"@south\"? labels are case-sensitive)"},
     {"FileInOtherWidth", {"#Cg \x82\x87\x82\x8f\x82\x8f\x82\x84.bmp", "a"},
-     "1: error: picture \"dat\\ｇｏｏｄ.bmp\" does not exist; did you mean \"dat\\good.bmp\"? file names tell "
+     "1: error: picture \"ｇｏｏｄ.bmp\" does not exist; did you mean \"good.bmp\"? file names tell "
      "full-width and half-width characters apart"},
-    {"PngUnderBmpName", {"#Cg png.bmp", "a"}, "1: error: picture \"dat\\png.bmp\" cannot be used: "
-     "ビットマップイメージが不正です (the file is a PNG picture under a .bmp name"},
-    {"JpegUnderBmpName", {"#Cg jpeg.bmp", "a"}, "1: error: picture \"dat\\jpeg.bmp\" cannot be used: "
-     "ビットマップイメージが不正です (the file is a JPEG picture under a .bmp name; name it .jpg)"},
-    {"TruncatedJpegHeader", {"#Cg cut.jpg", "a"}, "1: error: picture \"dat\\cut.jpg\" cannot be used: JPEG エラー #"},
+    {"LabelTransposed", {"#Goto @nroth", "@north", "a"},
+     "1: error: label \"@nroth\" does not exist (did you mean \"@north\"?); the jump does nothing"},
+    {"LabelTwoLettersWrong", {"Go@soutj", "@south", "@mouth", "a"},
+     "1: error: label \"@soutj\" does not exist (did you mean \"@south\"?)"},
+    {"LabelTooFarForSuggestion", {"#Goto @abc", "@xyz", "a"},
+     "1: error: label \"@abc\" does not exist; the jump does nothing"},
+    {"FileMisspelt", {"#Cg godo.bmp", "a"},
+     "1: error: picture \"godo.bmp\" does not exist; did you mean \"good.bmp\"? (the player goes on"},
+    {"PngUnderBmpName", {"#Cg png.bmp", "a"}, "1: error: picture \"png.bmp\" cannot be used: "
+     "the reader sees 「ビットマップイメージが不正です」 (the file is a PNG picture under a .bmp name"},
+    {"JpegUnderBmpName", {"#Cg jpeg.bmp", "a"}, "1: error: picture \"jpeg.bmp\" cannot be used: "
+     "the reader sees 「ビットマップイメージが不正です」 (the file is a JPEG picture under a .bmp name; name it .jpg)"},
+    {"TruncatedJpegHeader", {"#Cg cut.jpg", "a"}, "1: error: picture \"cut.jpg\" cannot be used: the reader sees 「JPEG エラー #"},
 };
 
 class CheckerCases : public ::testing::TestWithParam<Case> {};
@@ -124,6 +132,25 @@ TEST_P(CheckerCases, GivesItsFindingsOnTheirLines) {
 INSTANTIATE_TEST_SUITE_P(OneFaultEach, CheckerCases, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A tall JPEG with a second start-of-image after its last row: the player decodes only
+// the rows the picture area shows and never meets it.
+std::string JpegDamagedBelowTheArea() {
+  std::string jpeg = test::JpegFile(16, 600, false);
+  jpeg.insert(jpeg.size() - 2, "\xFF\xD8");
+  return jpeg;
+}
+
+TEST(Checker, PicturesAreJudgedByThePartTheReaderSees) {
+  TempDir dir;
+  dir.Write("dat/tall.jpg", JpegDamagedBelowTheArea());
+  dir.Write("dat/1.txt", Story({"#Cg tall.jpg", "a"}));
+  const std::vector<std::string> lines = Lines(CheckStory());
+  ASSERT_EQ(lines.size(), 2u) << ::testing::PrintToString(lines);
+  EXPECT_TRUE(lines[0].starts_with("dat/1.txt:1: warning: picture \"tall.jpg\" is 16x600")) << lines[0];
+  EXPECT_TRUE(lines[1].starts_with("dat/1.txt:1: warning: picture \"tall.jpg\" is damaged outside the part the picture "
+                                   "area shows, which the reader never sees")) << lines[1];
+}
+
 TEST(Checker, CleanStoryWithMediaHasNoFinding) {
   TempDir dir;
   dir.Write("dat/room.bmp", test::BmpFile(4, 3, 0x664422));
@@ -148,6 +175,32 @@ TEST(Checker, LineNumbersFollowTheFileThroughLoneCrAndCtrlZ) {
                                       "with CR LF or LF line ends",
                                       "dat/1.txt:3: error: label \"@x\" does not exist; the jump does nothing",
                                       "dat/1.txt:5: warning: Ctrl-Z ends the script here; the rest of the file is ignored"}));
+}
+
+// Slips of an input method left in full-width mode: one finding each, with the fix.
+TEST(Checker, SlipsOfTheInputMethodAreNamedWithTheirFix) {
+  TempDir dir;
+  dir.Write("dat/good.bmp", test::BmpFile(2, 2, 0x102030));
+  dir.Write("dat/1.txt", Story({"@a", "右へ行く＠a", "＃Cg good.bmp", "＃Ｃｇ good.bmp", "#Cg　good　2.bmp", "#Goto ＠a",
+                                "＠b", "#cG good.bmp", "メール＠アドレス", "#END"}));
+  EXPECT_EQ(Lines(CheckStory()),
+            (std::vector<std::string>{
+                "dat/1.txt:2: warning: a full-width \"＠\" where \"@\" would make the line a choice, so the player "
+                "shows it as text: write @ instead of ＠",
+                "dat/1.txt:3: warning: \"＃Cg\" is typed in full-width characters, so the player shows the line as "
+                "text: write #Cg instead of ＃Cg",
+                "dat/1.txt:4: warning: \"＃Ｃｇ\" is typed in full-width characters, so the player shows the line as "
+                "text: write #Cg instead of ＃Ｃｇ",
+                "dat/1.txt:5: warning: a full-width space ends the name \"good\" and the player ignores what follows "
+                "it: remove the space, or write the name without it",
+                "dat/1.txt:5: error: picture \"good\" does not exist (the player goes on silently without it)",
+                "dat/1.txt:6: warning: \"#Goto\" \"＠a\" begins with a full-width \"＠\", so the jump does nothing: "
+                "write @ instead of ＠",
+                "dat/1.txt:7: warning: a full-width \"＠\" where \"@\" would make the line a label, so the player "
+                "shows it as text: write @ instead of ＠",
+                "dat/1.txt:9: warning: a full-width \"＠\" where \"@\" would make the line a choice, so the player "
+                "shows it as text: write @ instead of ＠",
+            }));
 }
 
 TEST(Checker, TenThousandthLineStopsTheLoad) {
@@ -198,14 +251,40 @@ TEST(Checker, UnicodeStoryIsCheckedAsTheShiftJisItLoadsAs) {
   EXPECT_EQ(utf8.encoding, ScriptEncoding::Utf8);
   EXPECT_EQ(Lines(utf8), Lines(shiftJis));
   EXPECT_EQ(Lines(utf8), std::vector<std::string>{"dat/1.txt:2: error: label \"@なし\" does not exist; the jump does nothing"});
+}
 
-  // The player shows a character Shift-JIS cannot hold as 〓, so the story is checked,
-  // and the reading names the character and its line.
-  dir.Write("dat/1.txt", Story({"あ", "€"}));
-  const CheckReport inexpressible = CheckStory();
-  EXPECT_EQ(inexpressible.encoding, ScriptEncoding::Utf8);
-  EXPECT_NE(inexpressible.ExitCode(), 2);
-  EXPECT_EQ(ReadScriptFile(kScriptFileName).replaced, (std::vector<ReplacedCharacter>{{2, U'€'}}));
+// Every character that Shift-JIS cannot hold is a finding on its line, and the check
+// goes on past it.
+TEST(Checker, CharactersShiftJisCannotHoldAreEachNamed) {
+  TempDir dir;
+  dir.Write("dat/1.txt", Story({"あ", "いい🙂", "#Goto @x", "う", "♥と€", "え"}));
+  const CheckReport report = CheckStory();
+  EXPECT_EQ(Lines(report), (std::vector<std::string>{
+                               "dat/1.txt:2: warning: \"🙂\" (U+1F642) cannot be written in Shift-JIS: the player "
+                               "shows \"〓\" in its place",
+                               "dat/1.txt:3: error: label \"@x\" does not exist; the jump does nothing",
+                               "dat/1.txt:5: warning: \"♥\" (U+2665) cannot be written in Shift-JIS: the player "
+                               "shows \"〓\" in its place",
+                               "dat/1.txt:5: warning: \"€\" (U+20AC) cannot be written in Shift-JIS: the player "
+                               "shows \"〓\" in its place",
+                           }));
+  EXPECT_EQ(report.counts.lines, 6u);
+}
+
+// A file that is neither UTF-8 nor Shift-JIS: each line that is not Shift-JIS is named.
+TEST(Checker, LinesInNeitherEncodingAreEachNamed) {
+  TempDir dir;
+  dir.Write("dat/1.txt", Story({"\x82\xa0", "い", "a\x80" "b", "\xff"}));
+  EXPECT_EQ(Lines(CheckStory()),
+            (std::vector<std::string>{
+                "dat/1.txt:2: warning: the line is UTF-8, but other lines of the file are not, so the player reads the "
+                "file as Shift-JIS and shows this line garbled (byte 0x84 at column 3); save the whole file as UTF-8 or "
+                "Shift-JIS",
+                "dat/1.txt:3: warning: bytes that are neither Shift-JIS nor UTF-8 (byte 0x80 at column 2); the player "
+                "shows them garbled",
+                "dat/1.txt:4: warning: bytes that are neither Shift-JIS nor UTF-8 (byte 0xFF at column 1); the player "
+                "shows them garbled",
+            }));
 }
 
 std::string CheckerOutput(const std::string& arguments) {
@@ -218,6 +297,54 @@ std::string CheckerOutput(const std::string& arguments) {
   return output;
 }
 
+// A story's bytes never reach the terminal raw, and what is printed is UTF-8 whatever
+// the names on disk are in.
+TEST(FindingText, EscapesWhatATerminalWouldActOn) {
+  struct Case {
+    std::string text, printed, json;
+  } cases[] = {
+      {"plain あ", "plain あ", "\"plain あ\""},
+      {"title\x1B]0;x\x07", "title\\x1B]0;x\\x07", "\"title\\u001b]0;x\\u0007\""},
+      {"del\x7F c1\xC2\x9B", "del\\x7F c1\\u009B", "\"del\\u007f c1\\u009b\""},
+      {"sjis \x90\x58", "sjis \\x90X", "\"sjis \\\\x90X\""},
+      {"q\"b\\", "q\"b\\", "\"q\\\"b\\\\\""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Printable(c.text), c.printed);
+    EXPECT_EQ(JsonString(c.text), c.json);
+  }
+}
+
+TEST(CheckerProgram, ControlBytesOfAStoryAreEscaped) {
+  TempDir dir;
+  dir.Write("s/dat/1.txt", Story({"#Goto @\x1B[2J\x1B]0;owned", "a"}));
+  EXPECT_EQ(CheckerOutput("s"), "s/dat/1.txt:1: error: label \"@\\x1B[2J\\x1B]0;owned\" does not exist; the jump does nothing\n");
+}
+
+// A folder unpacked from a Windows archive keeps its Shift-JIS name; the output names
+// it in UTF-8 all the same.
+TEST(CheckerProgram, ShiftJisFolderNamesComeOutAsUtf8) {
+  TempDir dir;
+  dir.Write("\x90\x58/dat/1.txt", Story({"#Goto @x"}));
+  EXPECT_EQ(CheckerOutput("--format=json \x90\x58"),
+            "[\n {\"file\": \"森/dat/1.txt\", \"line\": 1, \"severity\": \"error\", \"code\": \"missing-label\", "
+            "\"message\": \"label \\\"@x\\\" does not exist; the jump does nothing\"}\n]\n");
+  EXPECT_EQ(CheckerOutput("\x90\x58"), "森/dat/1.txt:1: error: label \"@x\" does not exist; the jump does nothing\n");
+}
+
+TEST(CheckerProgram, SlotFindingsInJsonHaveCodes) {
+  TempDir dir;
+  dir.Write("s/dat/1.txt", Story({"a"}));
+  dir.Write("short.dat", "tiny");
+  const std::string output = CheckerOutput("--format=json --save short.dat s");
+  EXPECT_NE(output.find("\"code\": \"slot-size\""), std::string::npos) << output;
+}
+
+int RunChecker(const std::string& arguments) {
+  const int status = std::system((std::string(VOR_CHECK_EXE) + " " + arguments + " >/dev/null 2>&1").c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 // Findings name the story file under the folder as the author wrote it, with the file's
 // name as it is on disk.
 TEST(CheckerProgram, NamesFilesUnderTheFolderAsGiven) {
@@ -227,6 +354,27 @@ TEST(CheckerProgram, NamesFilesUnderTheFolderAsGiven) {
   EXPECT_EQ(CheckerOutput("forest"), "forest/DAT/1.TXT:2: error: label \"@nowhere\" does not exist; the jump does nothing\n");
   EXPECT_EQ(CheckerOutput("./clean/"),
             "./clean/dat/1.txt: no findings in 4 lines, 1 label, 1 choice and 0 media files\n");
+}
+
+// The checker takes a story as the player does: by its folder, its "dat" folder or its
+// script, in whatever letter case they have on disk; all name the story alike.
+TEST(CheckerProgram, TakesTheStoryAsThePlayerDoes) {
+  TempDir dir;
+  dir.Write("forest/DAT/1.TXT", Story({"#Goto @nowhere"}));
+  const std::string expected = "forest/DAT/1.TXT:1: error: label \"@nowhere\" does not exist; the jump does nothing\n";
+  for (const char* named : {"forest", "forest/", "forest/DAT", "forest/DAT/", "forest/DAT/1.TXT", "./forest/DAT/../DAT/1.TXT"})
+    EXPECT_EQ(CheckerOutput(named), expected) << named;
+}
+
+TEST(CheckerProgram, MissingStoryIsOneLineInItsOwnWords) {
+  TempDir dir;
+  dir.Write("notes/readme.txt", "x");
+  for (const char* named : {"nowhere", "notes", "notes/readme.txt"}) {
+    const std::string output = CheckerOutput(named);
+    EXPECT_EQ(output, "v_or-check: error: no story at \"" + std::string(named) +
+                          "\": name a story's folder (one that holds dat/1.txt), its dat folder or its dat/1.txt\n");
+    EXPECT_EQ(RunChecker(named), 2) << named;
+  }
 }
 
 TEST(CheckerProgram, JsonFormatGivesOneObjectPerFinding) {
@@ -242,11 +390,6 @@ TEST(CheckerProgram, JsonFormatGivesOneObjectPerFinding) {
             "and underlines the next character; write \\\"&&\\\" for one \\\"&\\\"\"}\n"
             "]\n");
   EXPECT_EQ(CheckerOutput("--format=json clean"), "[]\n");
-}
-
-int RunChecker(const std::string& arguments) {
-  const int status = std::system((std::string(VOR_CHECK_EXE) + " " + arguments + " >/dev/null 2>&1").c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 TEST(CheckerProgram, ExitStatusTellsTheOutcome) {

@@ -96,7 +96,8 @@ v_or|--version
 v_or|Ctrl+Plus
 v_or|Escape
 v_or|save0.dat
-v_or-check|v_or-check [--graph] [--format=text|json] [--save FILE] [FOLDER]
+v_or-check|v_or-check [--graph] [--watch] [--format=text|json] [--save FILE]
+v_or-check|--watch
 v_or-check|--version
 EOT
 else
