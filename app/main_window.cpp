@@ -8,6 +8,7 @@
 #include "app/key_input.h"
 #include "frontend/main_loop.h"
 #include "frontend/window_definition.h"
+#include "frontend/event_wiring.h"
 #include "frontend/window_metrics.h"
 #include "app/window_zoom.h"
 #include "engine/application.h"
@@ -122,35 +123,32 @@ QWidget& MainWindow::FindWidget(const std::string& name) const {
   return *found->second.first;
 }
 
-// The wiring table: no other control and no other event has a handler.
+// Every route of the wiring table, and only those, reaches the engine.
 void MainWindow::WireHandlers() {
-  const auto each = [this](std::initializer_list<const char*> names, auto wire) {
-    for (const char* name : names) {
-      WidgetControl& control = FindControl(name);
-      wire(control);
-      FindWidget(name).setMouseTracking(static_cast<bool>(control.handlers.mouseMove));
+  for (const EventRoute& route : EventRoutes()) {
+    WidgetControl& control = FindControl(std::string(route.control));
+    std::function<void()> action = [&route, &control] { Guarded([&route, &control] { route.action(control.Tag()); }); };
+    switch (route.event) {
+      case WindowEvent::Click: control.handlers.click = std::move(action); break;
+      case WindowEvent::DoubleClick: control.handlers.doubleClick = std::move(action); break;
+      case WindowEvent::MouseMove: control.handlers.mouseMove = std::move(action); break;
+      case WindowEvent::ContextPopup: control.handlers.contextPopup = std::move(action); break;
     }
-  };
-  const auto guarded = [](auto action) { return [action] { Guarded(action); }; };
+  }
+  for (const auto& [name, entry] : controls_) entry.first->setMouseTracking(Handles(name, WindowEvent::MouseMove));
+}
 
-  each({"pictureArea", "pictureImage", "textArea", "messageLabel"}, [&](WidgetControl& c) {
-    c.handlers.click = guarded([this] { OnPageClick(); });
-    c.handlers.doubleClick = guarded([this] { OnPageClick(); });
-    c.handlers.mouseMove = guarded([this] { OnPointerOffChoices(); });
-    c.handlers.contextPopup = guarded([this] { OnRightClick(); });
-  });
-  each({"choiceLabel0", "choiceLabel1", "choiceLabel2", "choiceLabel3", "choiceLabel4", "choiceLabel5", "choiceLabel6", "choiceLabel7"}, [&](WidgetControl& c) {
-    c.handlers.click = guarded([this, &c] { OnChoiceClick(c); });
-    c.handlers.mouseMove = guarded([this, &c] { OnChoiceHover(c); });
-    c.handlers.contextPopup = guarded([this] { OnRightClick(); });
-  });
-  each({"saveButton0", "saveButton1", "saveButton2"},
-       [&](WidgetControl& c) { c.handlers.click = guarded([this, &c] { OnSaveClick(c); }); });
-  each({"loadButton0", "loadButton1", "loadButton2"},
-       [&](WidgetControl& c) { c.handlers.click = guarded([this, &c] { OnLoadClick(c); }); });
-  each({"cancelButton"}, [&](WidgetControl& c) { c.handlers.click = guarded([this] { OnCancelClick(); }); });
-  each({"dataMenuPage", "dataMenuTitle", "saveButton0", "saveButton1", "saveButton2", "loadButton0", "loadButton1", "loadButton2", "cancelButton"},
-       [&](WidgetControl& c) { c.handlers.contextPopup = guarded([this] { OnDataMenuRightClick(); }); });
+Control& MainWindow::ControlNamed(std::string_view name) { return FindControl(std::string(name)); }
+
+PictureControl& MainWindow::PictureNamed(std::string_view name) {
+  auto* picture = dynamic_cast<PictureControl*>(&FindControl(std::string(name)));
+  if (picture == nullptr) throw RangeError();
+  return *picture;
+}
+
+void MainWindow::SetClientSize(int width, int height) {
+  SetClientWidth(width);
+  SetClientHeight(height);
 }
 
 void MainWindow::SetClientWidth(int width) {
@@ -169,56 +167,20 @@ void MainWindow::SetZoom(int zoom) {
   setFixedSize(Zoomed(clientSize_.width()), Zoomed(clientSize_.height()));
 }
 
-void MainWindow::PlacePage(Control& page) {
-  page.SetLeft(-1);
-  page.SetTop(-1);
-  page.SetWidth(vor::window::kPageWidth);
-  page.SetHeight(vor::window::kPageHeight);
-  page.SetVisible(false);
-}
-
 void MainWindow::OnCreate() {
-  MidiClose();
-  WaveStop();
-  SetClientWidth(vor::window::kClientWidth);
-  SetClientHeight(vor::window::kClientHeight);
-  InitTimers();
-  PlacePage(FindControl("playPage"));
-  FindControl("pictureImage").SetVisible(false);
-  FindControl("messageLabel").SetCaption("");
-  PlacePage(FindControl("dataMenuPage"));
-  FindControl("playPage").SetVisible(true);
-  for (int i = 0; i < static_cast<int>(ChoiceLabels.size()); ++i) {
-    Control& label = FindControl("choiceLabel" + std::to_string(i));
-    At(ChoiceLabels, i) = &label;
-    label.SetTag(i);
+  BoundControls bound;
+  try {
+    StartWindow(*this, bound);
+  } catch (...) {
+    ChoiceLabels = bound.choiceLabels;
+    LoadButtons = bound.loadButtons;
+    throw;
   }
-  for (int i = 0; i < static_cast<int>(LoadButtons.size()); ++i) {
-    Control& button = FindControl("loadButton" + std::to_string(i));
-    At(LoadButtons, i) = &button;
-    button.SetTag(i);
-  }
-  vor::window::ConfigureEngineForWindow();
-  BindEngine(&FindControl("messageLabel"), dynamic_cast<PictureWidget*>(&FindControl("pictureImage")), ChoiceLabels,
-             &FindControl("pictureArea"), &FindControl("playPage"), &FindControl("dataMenuPage"), LoadButtons);
-  ResetEngine();
-  if (!LoadScript(kScriptFileName)) return;
-  // A first step that fails (say, a broken first picture) is reported, and the story
-  // still gets its automatic-step tick: the engine counts the failed command as done.
-  Guarded(AdvanceScript);
-  SetTimerInterval(2, 100);
+  ChoiceLabels = bound.choiceLabels;
+  LoadButtons = bound.loadButtons;
 }
 
-void MainWindow::OnPageClick() { AdvanceScript(); }
-void MainWindow::OnChoiceClick(const Control& sender) { SelectChoice(sender.Tag()); }
-void MainWindow::OnChoiceHover(const Control& sender) { HighlightChoice(sender.Tag()); }
-void MainWindow::OnPointerOffChoices() { ClearHighlight(); }
-void MainWindow::OnRightClick() { OpenDataMenu(); }
-void MainWindow::OnDataMenuRightClick() { CloseDataMenu(); }
-void MainWindow::OnCancelClick() { CloseDataMenu(); }
-void MainWindow::OnSaveClick(const Control& sender) { SaveToSlot(sender.Tag()); }
-void MainWindow::OnLoadClick(const Control& sender) { LoadFromSlot(sender.Tag()); }
-void MainWindow::OnFirstPaint() { RunMainLoop(); }
+void MainWindow::OnFirstShow() { RunMainLoop(); }
 
 void MainWindow::paintEvent(QPaintEvent*) {
   QPainter painter(this);
@@ -231,7 +193,7 @@ void MainWindow::paintEvent(QPaintEvent*) {
 void MainWindow::showEvent(QShowEvent*) {
   if (firstShowSeen_) return;
   firstShowSeen_ = true;
-  QMetaObject::invokeMethod(this, [this] { Guarded([this] { OnFirstPaint(); }); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(this, [this] { Guarded([this] { OnFirstShow(); }); }, Qt::QueuedConnection);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

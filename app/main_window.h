@@ -8,10 +8,11 @@
 #include <string>
 
 #include "app/qt_controls.h"
+#include "frontend/window_start.h"
 
 namespace vor {
 
-class MainWindow : public QWidget {
+class MainWindow : public QWidget, public WindowHost {
  public:
   // Builds the controls from the definition, then runs OnCreate.
   MainWindow();
@@ -36,19 +37,13 @@ class MainWindow : public QWidget {
   void WireHandlers();
   void SetClientWidth(int width);
   void SetClientHeight(int height);
-  static void PlacePage(Control& page);
-
   void OnCreate();
-  void OnPageClick();
-  void OnChoiceClick(const Control& sender);
-  void OnChoiceHover(const Control& sender);
-  void OnPointerOffChoices();
-  void OnRightClick();
-  void OnDataMenuRightClick();
-  void OnCancelClick();
-  void OnSaveClick(const Control& sender);
-  void OnLoadClick(const Control& sender);
-  void OnFirstPaint();
+  void OnFirstShow();
+
+  // The window's side of the start-up that every front end shares.
+  Control& ControlNamed(std::string_view name) override;
+  PictureControl& PictureNamed(std::string_view name) override;
+  void SetClientSize(int width, int height) override;
 
   std::map<std::string, std::pair<QWidget*, WidgetControl*>, std::less<>> controls_;
   bool firstShowSeen_ = false;

@@ -63,17 +63,21 @@ int MainLoop::MillisecondsUntilDue(std::uint32_t now) const {
   return static_cast<int>(soonest);
 }
 
+int MainLoop::Step(std::uint32_t now, const MainLoopServices& services) {
+  FireDueSlots(now, services);
+  return MillisecondsUntilDue(now);
+}
+
 void MainLoop::Run(const MainLoopServices& services) {
   if (MainLoopStarted) return;
   MainLoopStarted = true;
   for (;;) {
     services.pump->ProcessPending();
-    const std::uint32_t now = services.clock();
-    FireDueSlots(now, services);
+    const int wait = Step(services.clock(), services);
     if (services.pump->Terminated()) break;
     // Sleep instead of spinning: nothing can change before the next event or the
     // next due slot, and the next pass starts with a fresh pump and reading.
-    services.pump->WaitForEvents(MillisecondsUntilDue(now));
+    services.pump->WaitForEvents(wait);
   }
   services.stopMedia();
 }
@@ -102,8 +106,7 @@ void SetMainLoopPlatform(EventPump* pump, std::function<void(const std::exceptio
   platformReport = std::move(reportError);
 }
 
-void RunMainLoop() {
-  if (platformPump == nullptr) return;
+MainLoopServices ProgramServices() {
   MainLoopServices services;
   services.pump = platformPump;
   services.clock = timeGetTime;
@@ -113,7 +116,14 @@ void RunMainLoop() {
     MidiClose();
   };
   services.reportError = platformReport;
-  theLoop.Run(services);
+  return services;
 }
+
+void RunMainLoop() {
+  if (platformPump == nullptr) return;
+  theLoop.Run(ProgramServices());
+}
+
+int StepMainLoop() { return theLoop.Step(timeGetTime(), ProgramServices()); }
 
 }  // namespace vor

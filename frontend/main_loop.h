@@ -49,6 +49,11 @@ class MainLoop {
   // Only the first call loops; it returns once termination has been delivered.
   void Run(const MainLoopServices& services);
 
+  // One pass for a host that runs its own loop (a browser, once per animation frame):
+  // fires the slots due at `now` and returns milliseconds until the next falls due, -1
+  // when none is armed. Run makes the same pass after pumping the window's events.
+  int Step(std::uint32_t now, const MainLoopServices& services);
+
   // One pass after the pump: fires the due slots against the reading `now`.
   void FireDueSlots(std::uint32_t now, const MainLoopServices& services);
   // Milliseconds until the first armed slot falls due after `now`; -1 when none is armed.
@@ -65,5 +70,8 @@ void SetTimerInterval(std::int32_t slot, std::int32_t interval);
 // `pump` and `reportError` come from the window layer.
 void SetMainLoopPlatform(EventPump* pump, std::function<void(const std::exception&)> reportError);
 void RunMainLoop();
+// The program's loop, one pass at a time, for a host whose own loop dispatches the
+// window's events; returns milliseconds until the next slot falls due, -1 for none.
+int StepMainLoop();
 
 }  // namespace vor

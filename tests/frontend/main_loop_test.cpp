@@ -151,6 +151,22 @@ TEST(MainLoop, ASecondCallReturnsAtOnceWithoutPumpingOrStoppingTheMedia) {
   EXPECT_TRUE(loop.MainLoopStarted);
 }
 
+// A host with a loop of its own steps the same table without any pump: the slots fire
+// as they would under Run, and the wait it is told is the one Run would sleep.
+TEST(MainLoop, AStepFiresTheDueSlotsWithoutPumpingAndTellsTheWait) {
+  FakeWorld world;
+  MainLoop loop = LoopStampedAt(1000);
+  loop.SetTimerInterval(2, 30);
+  const MainLoopServices services = world.Services();
+  world.now = 1050;
+  EXPECT_EQ(loop.Step(world.now, services), 31) << "slot 2, just stamped, is due after 31 ms";
+  EXPECT_EQ(world.Fired(), (std::vector<std::string>{"fire 2 @1050"}));
+  world.now = 1101;
+  EXPECT_EQ(loop.Step(world.now, services), 31);
+  EXPECT_EQ(world.Fired(), (std::vector<std::string>{"fire 2 @1050", "fire 1 @1101", "fire 2 @1101"}));
+  EXPECT_EQ(world.passes, 0u) << "a step leaves the window's events to the host";
+}
+
 TEST(MainLoop, AnErrorInASlotActionIsReportedAndTheLoopGoesOn) {
   MainLoop loop = LoopStampedAt(0);
   loop.SetTimerInterval(2, 100);
