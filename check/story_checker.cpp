@@ -241,7 +241,7 @@ void CheckMeantAtSign(const StoryLine& line, int at, Findings& findings) {
     const char* becomes = nullptr;
     try {
       NormalizeAndSplit(meant, pieces);
-      if (IsLabelLine(pieces[0], 1)) becomes = "a label";
+      if (HasAtSignAt(pieces[0], 1)) becomes = "a label";
       else if (SplitChoiceLine(meant, pieces)) becomes = "a choice";
     } catch (const RangeError&) {
     }
@@ -286,7 +286,7 @@ void CheckLine(const Story& story, std::int32_t entry, Findings& findings) {
       findings.Warning(at, "not-a-command", Quoted(line.firstWord) + " is no command; the line is shown as text");
   }
   const bool slipInArgument = line.kind == LineKind::Command && CheckCommandArgument(line, at, findings);
-  if (line.kind == LineKind::Command && line.command == CommandWord::Goto && !IsLabelLine(line.argument, 1) &&
+  if (line.kind == LineKind::Command && line.command == CommandWord::Goto && !HasAtSignAt(line.argument, 1) &&
       !slipInArgument) {
     if (line.argument.empty())
       findings.Warning(at, "goto-without-label", "\"#Goto\" without a label does nothing");

@@ -45,7 +45,7 @@ Step StepFrom(const Story& story, std::int32_t position, std::int32_t executed) 
     case LineKind::Command:
       if (line.command == CommandWord::End || line.command == CommandWord::Stop) return step;
       step.kind = StepKind::Automatic;
-      if (line.command == CommandWord::Goto && IsLabelLine(line.argument, 1))
+      if (line.command == CommandWord::Goto && HasAtSignAt(line.argument, 1))
         JumpOrStay(story, q, line.argument, q + 1, step);
       else
         step.next.push_back(q + 1);

@@ -47,7 +47,7 @@ bool FallsInto(const Story& story, std::int32_t entry) {
   if (line.kind == LineKind::Choice) return false;  // a menu leaves by its choices
   if (line.kind != LineKind::Command) return true;
   if (line.command == CommandWord::End || line.command == CommandWord::Stop) return false;
-  if (line.command == CommandWord::Goto && IsLabelLine(line.argument, 1)) return !story.FindTarget(before, line.argument);
+  if (line.command == CommandWord::Goto && HasAtSignAt(line.argument, 1)) return !story.FindTarget(before, line.argument);
   return true;
 }
 

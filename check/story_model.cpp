@@ -64,7 +64,7 @@ std::string StoredAsIfLoadable(const std::string& fileLine, TokenArray& pieces, 
   }
   std::string stored = pieces[0];
   TokensAsIfLoadable(stored, tokens);
-  if (IsLabelLine(tokens[0], 1)) stored = tokens[0];
+  if (HasAtSignAt(tokens[0], 1)) stored = tokens[0];
   return stored;
 }
 
@@ -174,7 +174,7 @@ void Story::ScanRunsAndJumps() {
   // kind, is only tested for the choice form.
   for (std::int32_t i = 0; i < LineCount(); ++i) {
     const StoryLine& line = Line(i);
-    if (line.kind == LineKind::Command && line.command == CommandWord::Goto && IsLabelLine(line.argument, 1))
+    if (line.kind == LineKind::Command && line.command == CommandWord::Goto && HasAtSignAt(line.argument, 1))
       jumps_.push_back({i, i, line.argument, FindTarget(i, line.argument), false, {}});
     if (line.kind != LineKind::Choice) continue;
     ChoiceRun run = RunAt(i);

@@ -40,7 +40,7 @@ void AppendUtf8(std::string& out, std::uint16_t codePoint) {
 }
 
 // Converts `sjis`, calling `onInvalid` for a byte that begins no character; it may
-// append a stand-in and go on past that one byte, or stop the conversion.
+// append a replacement and go on past that one byte, or stop the conversion.
 template <typename OnInvalid>
 bool ConvertShiftJis(std::string_view sjis, std::string& out, OnInvalid onInvalid) {
   // Japanese text takes at most one and a half times its Shift-JIS length in UTF-8.
@@ -119,7 +119,7 @@ std::optional<std::string> SjisToUtf8Strict(std::string_view sjis) {
 namespace {
 
 // Encodes `utf8` into `out`; where a character has no code or a byte begins none,
-// `onUnmappable(out, offset, length)` may append a stand-in and returns whether to go
+// `onUnmappable(out, offset, length)` may append a replacement and returns whether to go
 // on (`length` is 1 for a stray byte).
 template <typename OnUnmappable>
 bool EncodeShiftJis(std::string_view utf8, std::string& out, OnUnmappable onUnmappable) {

@@ -78,7 +78,7 @@ bool ExecuteCommand(const std::string& line, bool& stepPending) {
         WavePlay(InDataFolder(tokens[1]), false);
       break;
     case CommandWord::Goto:
-      if (IsLabelLine(tokens[1], 1)) JumpToLabel(tokens[1]);
+      if (HasAtSignAt(tokens[1], 1)) JumpToLabel(tokens[1]);
       break;
     case CommandWord::None:
       stepPending = false;

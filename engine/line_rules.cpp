@@ -39,7 +39,7 @@ std::string StoredScriptLine(const std::string& fileLine, TokenArray& pieces, To
   SplitString(fileLine, "//", pieces);
   std::string stored = std::move(pieces[0]);
   NormalizeAndSplit(stored, tokens);
-  if (IsLabelLine(tokens[0], 1)) stored = tokens[0];
+  if (HasAtSignAt(tokens[0], 1)) stored = tokens[0];
   return stored;
 }
 

@@ -87,7 +87,7 @@ bool FirstTokenIs(const std::string& line, std::string_view word, TokenArray& to
   return EqualsIgnoringCase(tokens[0], word);
 }
 
-bool IsLabelLine(std::string_view text, int position) {
+bool HasAtSignAt(std::string_view text, int position) {
   if (position < 1) return false;
   const std::size_t target = static_cast<std::size_t>(position - 1);
   // Walk whole characters, so that the trail byte of a double-byte character is never
@@ -99,6 +99,6 @@ bool IsLabelLine(std::string_view text, int position) {
   return false;
 }
 
-bool IsSkippableLine(std::string_view line) { return line.empty() || IsLabelLine(line, 1); }
+bool IsSkippableLine(std::string_view line) { return line.empty() || HasAtSignAt(line, 1); }
 
 }  // namespace vor

@@ -35,7 +35,9 @@ void InstallScript(std::vector<std::string> table);
 void ReportMissingScript();
 void NormalizeAndSplit(const std::string& line, TokenArray& tokens);
 bool FirstTokenIs(const std::string& line, std::string_view word, TokenArray& tokens);
-bool IsLabelLine(std::string_view text, int position);
+// Whether the character at 1-based `position` of `text` is "@" (a label, or a jump
+// target, when it is the first).
+bool HasAtSignAt(std::string_view text, int position);
 bool IsSkippableLine(std::string_view line);
 
 // --- interpreter and message window ---

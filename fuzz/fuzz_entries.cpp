@@ -219,7 +219,7 @@ void Script(Input bytes) {
       Refusable([&] {
         if (SplitChoiceLine(line, pieces)) ChoiceTargetLabel(pieces[1]);
       });
-      if (IsLabelLine(line, 1) && labels++ < kLabelsFollowed)
+      if (HasAtSignAt(line, 1) && labels++ < kLabelsFollowed)
         FindJumpTarget(Engine.ScriptLines, Engine.LineCount, i, line);
     }
   });

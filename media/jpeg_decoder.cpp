@@ -219,4 +219,6 @@ const Image& JpegPicture::Draw() {
   return image_;
 }
 
+std::string JpegTooLargeMessage() { return JpegMessage(JERR_OUT_OF_MEMORY); }
+
 }  // namespace vor

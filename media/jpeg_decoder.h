@@ -37,4 +37,7 @@ class JpegPicture : public Picture {
   Image image_;
 };
 
+// The decoder's message for a file too large to take into memory.
+std::string JpegTooLargeMessage();
+
 }  // namespace vor

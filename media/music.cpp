@@ -8,7 +8,7 @@ namespace vor {
 
 std::string MidiFileName;
 std::uint8_t MidiLoop = 0;
-std::uint8_t MidiPlaying = 0;
+std::uint8_t MidiInUse = 0;
 
 std::int32_t MidiCommand(const std::string& command) {
   return static_cast<std::int32_t>(mciSendStringA(command.c_str(), nullptr, 0, nullptr));
@@ -24,16 +24,16 @@ void MidiPlay(const std::string& path, bool loop) {
   MidiLoop = loop ? 1 : 0;
   MidiCommand("open " + MidiFileName + " alias Midi1");
   MidiCommand(MidiLoop == 1 ? "play Midi1 notify repeat" : "play Midi1 notify");
-  MidiPlaying = 1;
+  MidiInUse = 1;
 }
 
 void MidiClose() {
   MidiCommand("close Midi1");
-  MidiPlaying = 0;
+  MidiInUse = 0;
 }
 
 void MidiPoll() {
-  if (MidiPlaying != 1) return;
+  if (MidiInUse != 1) return;
   char reply[32] = {};
   mciSendStringA("status Midi1 mode", reply, 31, nullptr);
   if (std::strncmp(reply, "stopped", 7) != 0) return;

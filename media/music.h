@@ -9,7 +9,7 @@ namespace vor {
 // Module state, zero or empty at start.
 extern std::string MidiFileName;  // path last given to MidiPlay
 extern std::uint8_t MidiLoop;     // 1: MidiPoll restarts the piece once it has stopped
-extern std::uint8_t MidiPlaying;  // 1 from MidiPlay until MidiClose, whether or not it opened
+extern std::uint8_t MidiInUse;  // 1 from MidiPlay until MidiClose, whether or not it opened
 
 std::int32_t MidiCommand(const std::string& command);
 void MidiPlay(const std::string& path, bool loop);

@@ -12,6 +12,7 @@
 #include "media/metafile_decoder.h"
 #include "media/picture_messages.h"
 #include "common/code_page.h"
+#include "common/file_size_limits.h"
 #include "common/file_system.h"
 #include "common/file_names.h"
 
@@ -51,9 +52,28 @@ std::string UnknownExtensionMessage(const std::string& extension) {
   return message;
 }
 
-// Read in one piece of the file's size, so that a large file is held once, not twice.
-std::vector<std::uint8_t> ReadPictureBytes(const std::string& path) {
+// What the format's decoder says of a file larger than any picture a story holds.
+std::string TooLargeMessage(PictureFormat format) {
+  switch (format) {
+    case PictureFormat::Jpeg: return JpegTooLargeMessage();
+    case PictureFormat::Bitmap: return messages::kBadBitmap;
+    case PictureFormat::Icon: return messages::kBadIcon;
+    case PictureFormat::Metafile:
+    case PictureFormat::EnhancedMetafile: return messages::kBadMetafile;
+  }
+  return messages::kStreamReadError;
+}
+
+// Opens the picture, refusing a file beyond the limit before anything is read.
+FileSource OpenPicture(const std::string& path, PictureFormat format) {
   FileSource file(ResolveFileName(path));
+  if (file.Size() > kMaxPictureFileBytes) throw PictureError(TooLargeMessage(format));
+  return file;
+}
+
+// Read in one piece of the file's size, so that a large file is held once, not twice.
+std::vector<std::uint8_t> ReadPictureBytes(const std::string& path, PictureFormat format) {
+  FileSource file = OpenPicture(path, format);
   std::vector<std::uint8_t> data(static_cast<std::size_t>(file.Size()));
   file.Read(0, data.size(), data.data());
   file.Close();
@@ -62,7 +82,7 @@ std::vector<std::uint8_t> ReadPictureBytes(const std::string& path) {
 
 // A bitmap is read in pieces from the file: a large one is never held whole.
 PicturePart ReadBitmapPart(const std::string& path, const std::optional<ShowArea>& area) {
-  FileSource file(ResolveFileName(path));
+  FileSource file = OpenPicture(path, PictureFormat::Bitmap);
   PicturePart part = DecodeBmpPart(file, area);
   file.Close();
   return part;
@@ -71,15 +91,15 @@ PicturePart ReadBitmapPart(const std::string& path, const std::optional<ShowArea
 std::shared_ptr<Picture> DecodePicture(PictureFormat format, const std::string& path, const std::optional<ShowArea>& area) {
   switch (format) {
     case PictureFormat::Jpeg:
-      return std::make_shared<JpegPicture>(ReadPictureBytes(path), DisplayBitsPerPixel() <= 8, area);
+      return std::make_shared<JpegPicture>(ReadPictureBytes(path, format), DisplayBitsPerPixel() <= 8, area);
     case PictureFormat::Bitmap:
       return std::make_shared<DecodedPicture>(ReadBitmapPart(path, area));
     case PictureFormat::Icon:
-      return std::make_shared<DecodedPicture>(DecodeIcon(ReadPictureBytes(path)), true);
+      return std::make_shared<DecodedPicture>(DecodeIcon(ReadPictureBytes(path, format)), true);
     case PictureFormat::Metafile:
-      return std::make_shared<DecodedPicture>(RenderWindowsMetafilePart(ReadPictureBytes(path), area), true);
+      return std::make_shared<DecodedPicture>(RenderWindowsMetafilePart(ReadPictureBytes(path, format), area), true);
     case PictureFormat::EnhancedMetafile:
-      return std::make_shared<DecodedPicture>(RenderEnhancedMetafilePart(ReadPictureBytes(path), area), true);
+      return std::make_shared<DecodedPicture>(RenderEnhancedMetafilePart(ReadPictureBytes(path, format), area), true);
   }
   return nullptr;
 }

@@ -8,9 +8,9 @@ namespace {
 constexpr std::uint64_t kDefaultMicrosPerQuarter = 500000;
 
 // Reads big-endian fields; any read past the end clears `ok` and yields zeros.
-class ByteReader {
+class BigEndianReader {
  public:
-  explicit ByteReader(std::string_view data) : data_(data) {}
+  explicit BigEndianReader(std::string_view data) : data_(data) {}
 
   bool ok() const { return ok_; }
   bool AtEnd() const { return pos_ >= data_.size(); }
@@ -79,7 +79,7 @@ int DataBytesOf(std::uint8_t status) {
 // Reads one track's events in order; stops quietly at the end of the track, at the
 // end of the data, or at the first byte that cannot be an event.
 void ReadTrack(std::string_view body, std::vector<TrackEvent>& out) {
-  ByteReader in(body);
+  BigEndianReader in(body);
   std::uint64_t tick = 0;
   std::uint8_t runningStatus = 0;
   while (!in.AtEnd()) {
@@ -169,7 +169,7 @@ bool ValidDivision(std::uint16_t division) {
 }  // namespace
 
 std::optional<MidiPiece> ParseStandardMidiFile(std::string_view bytes) {
-  ByteReader in(bytes);
+  BigEndianReader in(bytes);
   if (in.Take(4) != "MThd") return std::nullopt;
   const std::uint32_t headerLength = in.BigEndian(4);
   if (!in.ok() || headerLength < 6) return std::nullopt;

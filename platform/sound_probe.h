@@ -1,4 +1,4 @@
-// Whether the sound stand-in could play a file, without playing it.
+// Whether the player's sound effects could play a file, without playing it.
 #pragma once
 
 #include <string_view>
@@ -6,7 +6,7 @@
 namespace vor::platform {
 
 // True when `storyName` (a story file name such as "dat\\bell.wav", resolved like every
-// other) exists and the sound stand-in's loader accepts it.
+// other) exists and the mixer's loader accepts it.
 bool SoundFileIsPlayable(std::string_view storyName);
 
 }  // namespace vor::platform

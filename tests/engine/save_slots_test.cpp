@@ -384,7 +384,7 @@ TEST_F(SaveSlotsTest, RefusedLoadLeavesEverythingAsItWas) {
     EXPECT_EQ(messageLabel.caption, page) << c.name;
     EXPECT_TRUE(pictureImage.visible) << c.name;
     EXPECT_EQ(MidiFileName, "dat\\song.mid") << c.name;
-    EXPECT_EQ(MidiPlaying, 1) << c.name;
+    EXPECT_EQ(MidiInUse, 1) << c.name;
     EXPECT_EQ(VisibleCaptions(), (std::vector<std::string>{"Go", "Stay"})) << c.name;
     EXPECT_EQ(Engine.LineCount, 11) << c.name;
     SaveToSlot(0);
@@ -424,7 +424,7 @@ TEST_F(SaveSlotsTest, LoadRestartsTheSavedMusicAndStopsTheSound) {
 
   LoadFromSlot(0);
   EXPECT_EQ(MidiFileName, "dat\\song.mid");
-  EXPECT_EQ(MidiPlaying, 1);
+  EXPECT_EQ(MidiInUse, 1);
   EXPECT_EQ(MidiLoop, 1);
   EXPECT_TRUE(Music().Sounding());
   EXPECT_EQ(WaveFileName, "") << "a load stops the sound effect";

@@ -172,12 +172,12 @@ TEST_F(ScriptLoaderTest, CharacterShiftJisCannotHoldShowsAsStandIn) {
   }
 }
 
-TEST(IsLabelLine, OnlyASingleByteAtSign) {
-  EXPECT_TRUE(IsLabelLine("@a", 1));
-  EXPECT_FALSE(IsLabelLine("", 1));
-  EXPECT_FALSE(IsLabelLine("a@", 1));
-  EXPECT_TRUE(IsLabelLine("a@", 2));
-  EXPECT_FALSE(IsLabelLine("\x81\x40", 2));  // the trail byte of a full-width space
+TEST(HasAtSignAt, OnlyASingleByteAtSign) {
+  EXPECT_TRUE(HasAtSignAt("@a", 1));
+  EXPECT_FALSE(HasAtSignAt("", 1));
+  EXPECT_FALSE(HasAtSignAt("a@", 1));
+  EXPECT_TRUE(HasAtSignAt("a@", 2));
+  EXPECT_FALSE(HasAtSignAt("\x81\x40", 2));  // the trail byte of a full-width space
   EXPECT_TRUE(IsSkippableLine(""));
   EXPECT_TRUE(IsSkippableLine("@x"));
   EXPECT_FALSE(IsSkippableLine(" "));

@@ -45,7 +45,7 @@ TEST_F(MusicTest, ALoopingPieceGoesRoundByItselfSoThePollFindsItPlaying) {
   EXPECT_EQ(Mode(), "playing");
   MidiPoll();
   EXPECT_EQ(Mode(), "playing");
-  EXPECT_EQ(MidiPlaying, 1);
+  EXPECT_EQ(MidiInUse, 1);
 }
 
 TEST_F(MusicTest, PollRestartsALoopingPieceThatHasStopped) {
@@ -55,14 +55,14 @@ TEST_F(MusicTest, PollRestartsALoopingPieceThatHasStopped) {
   WaitUntilStopped();
   MidiPoll();
   EXPECT_EQ(Mode(), "playing");
-  EXPECT_EQ(MidiPlaying, 1);
+  EXPECT_EQ(MidiInUse, 1);
 }
 
 TEST_F(MusicTest, PollClosesAPieceThatDoesNotLoop) {
   MidiPlay("dat\\short.mid", false);
   WaitUntilStopped();
   MidiPoll();
-  EXPECT_EQ(MidiPlaying, 0);
+  EXPECT_EQ(MidiInUse, 0);
   std::uint32_t code = 0;
   Mode(&code);
   EXPECT_EQ(code, 263u) << "closed";
@@ -70,12 +70,12 @@ TEST_F(MusicTest, PollClosesAPieceThatDoesNotLoop) {
 
 TEST_F(MusicTest, MissingFileIsSilentAndThePollDoesNothing) {
   MidiPlay("dat\\missing.mid", true);
-  EXPECT_EQ(MidiPlaying, 1);
+  EXPECT_EQ(MidiInUse, 1);
   MidiPoll();
-  EXPECT_EQ(MidiPlaying, 1);
+  EXPECT_EQ(MidiInUse, 1);
   MidiClose();
   MidiClose();  // harmless when nothing is open
-  EXPECT_EQ(MidiPlaying, 0);
+  EXPECT_EQ(MidiInUse, 0);
 }
 
 }  // namespace
