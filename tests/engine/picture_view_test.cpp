@@ -28,12 +28,7 @@ class LoadPictureTest : public ::testing::Test {
   }
 
   std::string ErrorOf(const std::string& name) {
-    try {
-      ShowCgIn(control, area, name);
-    } catch (const PictureError& e) {
-      return e.what();
-    }
-    return "";
+    return test::PictureErrorOf([&] { ShowCgIn(control, area, name); });
   }
 
   TempDir dir;

@@ -14,12 +14,7 @@ using test::AsBytes;
 Image Decode(const std::string& file) { return DecodeBmpFile(AsBytes(file)); }
 
 std::string ErrorOf(const std::string& file) {
-  try {
-    Decode(file);
-  } catch (const PictureError& e) {
-    return e.what();
-  }
-  return "";
+  return test::PictureErrorOf([&] { Decode(file); });
 }
 
 // Largest difference of one colour channel between two pixels.
@@ -139,14 +134,8 @@ TEST(BmpDecoder, DecodesOnlyWhatItsAreaShowsAndThoseAsAWholeDecode) {
     for (const ShowArea& area : areas) {
       MemorySource source(AsBytes(c.file));
       const PicturePart part = DecodeBmpPart(source, area);
-      EXPECT_EQ(part.width, whole.width) << c.name;
-      EXPECT_EQ(part.height, whole.height) << c.name;
-      const PixelRect visible = VisiblePart(whole.width, whole.height, area);
-      EXPECT_EQ(part.image.left, visible.left) << c.name;
-      EXPECT_EQ(part.image.top, visible.top) << c.name;
-      EXPECT_EQ(part.image.width, visible.width) << c.name;
-      EXPECT_EQ(part.image.height, visible.height) << c.name;
-      EXPECT_EQ(test::DifferenceFromWhole(whole, part.image), "") << c.name << ", area " << area.width << "x" << area.height;
+      EXPECT_EQ(test::PartMismatch(whole, part.width, part.height, part.image, area), "")
+          << c.name << ", area " << area.width << "x" << area.height;
     }
   }
 }

@@ -10,12 +10,7 @@ namespace vor {
 namespace {
 
 std::string ErrorOf(const std::string& file) {
-  try {
-    DecodeIcon(test::AsBytes(file));
-  } catch (const PictureError& e) {
-    return e.what();
-  }
-  return "";
+  return test::PictureErrorOf([&] { DecodeIcon(test::AsBytes(file)); });
 }
 
 int TransparentPixels(const Image& image) {

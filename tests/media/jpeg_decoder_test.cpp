@@ -5,20 +5,14 @@
 #include "common/errors.h"
 #include "media/picture_files.h"
 #include "tests/support/media_fixtures.h"
+#include "tests/support/temp_dir.h"
 
 namespace vor {
 namespace {
 
 std::vector<std::uint8_t> Vec(const std::string& s) { return {s.begin(), s.end()}; }
 
-std::string ErrorOf(auto&& action) {
-  try {
-    action();
-  } catch (const PictureError& e) {
-    return e.what();
-  }
-  return "";
-}
+std::string ErrorOf(auto&& action) { return test::PictureErrorOf(action); }
 
 TEST(JpegPicture, KnowsItsSizeFromTheHeaderAndDecodesOnceOnFirstDraw) {
   JpegPicture picture(Vec(test::JpegFile(64, 48, false)), false);
@@ -58,7 +52,21 @@ TEST(JpegPicture, EmptyOrHeaderlessFilesAreJpegErrors) {
     EXPECT_EQ(ErrorOf([&] { JpegPicture p(Vec(file), false); }).rfind("JPEG エラー #", 0), 0u) << file.size();
 }
 
-TEST(JpegPicture, DisplayDepthDefaultsTo24Bits) { EXPECT_EQ(DisplayBitsPerPixel(), 24); }
+// A colour picture loaded for the window takes a palette only on a display of 256
+// colours or fewer; the player starts as on a true-colour display.
+TEST(JpegPicture, LoadedPicturesFollowTheDisplayDepth) {
+  test::TempDir dir;
+  dir.Write("dat/c.jpg", test::JpegFile(40, 30, false));
+  const struct {
+    int bits;
+    bool palette;
+  } cases[] = {{DisplayBitsPerPixel(), false}, {8, true}, {16, false}, {24, false}};
+  for (const auto& c : cases) {
+    SetDisplayBitsPerPixel(c.bits);
+    EXPECT_EQ(LoadPicture("dat\\c.jpg", std::nullopt)->Draw().HasPalette(), c.palette) << c.bits;
+  }
+  SetDisplayBitsPerPixel(24);
+}
 
 TEST(JpegPicture, CorpusFaults) {
   const std::string twelveBit = test::CorpusFile("jpeg/monkey12.jpg");
@@ -114,15 +122,8 @@ TEST(JpegPicture, DecodesOnlyWhatItsAreaShowsAndThoseAsAWholeDecode) {
     ASSERT_EQ(all.width, c.shape.width) << c.name;
     for (const ShowArea& area : areas) {
       JpegPicture part(Vec(file), c.eightBitDisplay, area);
-      EXPECT_EQ(part.Width(), c.shape.width) << c.name;
-      EXPECT_EQ(part.Height(), c.shape.height) << c.name;
-      const Image& seen = part.Draw();
-      const PixelRect visible = VisiblePart(c.shape.width, c.shape.height, area);
-      EXPECT_EQ(seen.left, visible.left) << c.name;
-      EXPECT_EQ(seen.top, visible.top) << c.name;
-      EXPECT_EQ(seen.width, visible.width) << c.name;
-      EXPECT_EQ(seen.height, visible.height) << c.name;
-      EXPECT_EQ(test::DifferenceFromWhole(all, seen), "") << c.name << ", area " << area.width << "x" << area.height;
+      EXPECT_EQ(test::PartMismatch(all, part.Width(), part.Height(), part.Draw(), area), "")
+          << c.name << ", area " << area.width << "x" << area.height;
     }
   }
 }

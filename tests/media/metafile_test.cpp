@@ -73,14 +73,7 @@ std::string LinesWmf(int width, int height) {
   return s;
 }
 
-std::string ErrorOf(auto&& render) {
-  try {
-    render();
-  } catch (const PictureError& e) {
-    return e.what();
-  }
-  return "";
-}
+std::string ErrorOf(auto&& render) { return test::PictureErrorOf(render); }
 
 TEST(Metafile, PlaysAPlaceableWmfAtItsSizeOnATransparentCanvas) {
   const Image image = RenderWindowsMetafile(AsBytes(RectangleWmf()));
@@ -206,13 +199,8 @@ TEST(Metafile, PlaysOnlyWhatItsAreaShowsAndThoseAsOnAWholeCanvas) {
     for (const ShowArea& area : areas) {
       const PicturePart part =
           c.enhanced ? RenderEnhancedMetafilePart(bytes, area) : RenderWindowsMetafilePart(bytes, area);
-      EXPECT_EQ(part.width, whole.width) << c.name;
-      EXPECT_EQ(part.height, whole.height) << c.name;
-      const PixelRect visible = VisiblePart(whole.width, whole.height, area);
-      EXPECT_EQ(part.image.left, visible.left) << c.name;
-      EXPECT_EQ(part.image.width, visible.width) << c.name;
-      EXPECT_EQ(part.image.height, visible.height) << c.name;
-      EXPECT_EQ(test::DifferenceFromWhole(whole, part.image), "") << c.name << ", area " << area.width << "x" << area.height;
+      EXPECT_EQ(test::PartMismatch(whole, part.width, part.height, part.image, area), "")
+          << c.name << ", area " << area.width << "x" << area.height;
     }
   }
 }

@@ -61,16 +61,16 @@ TEST_F(SoundEffectsTest, CorpusWavesPlayOrStaySilent) {
       {"bark_mono_11hz_8bit.wav", true},        {"rock_loop_stereo_11hz_8bit.wav", true},
       {"16bit-8kHz-1c-reaper-region.wav", true}, {"tone_mono_44khz_msadpcm.wav", true},
       {"tone_stereo_44khz_imaadpcm.wav", true}, {"M1F1-int12WE-AFsp.wav", true},
-      {"RIFX-16bit-mono.wav", false},  // either way, no crash
-      {"8bit-mulaw-8kHz-noBext-mono-encoded.wav", false},
-      {"4bit-imaadpcm-8kHz-noBext-mono.wav", false},
+      {"8bit-mulaw-8kHz-noBext-mono-encoded.wav", true},
+      {"4bit-imaadpcm-8kHz-noBext-mono.wav", true},
+      // A big-endian file the mixer does not take is silent, never a crash or a box.
+      {"RIFX-16bit-mono.wav", false},
   };
   for (const Case& c : cases) {
     const std::string path = test::TestData("wav/" + std::string(c.file)).string();
     WavePlay(path, true);  // looping, so that a short sound is still playing when asked
-    if (c.plays) {
-      EXPECT_TRUE(SoundIsPlaying()) << c.file;
-    }
+    EXPECT_EQ(SoundIsPlaying(), c.plays) << c.file;
+    EXPECT_EQ(SoundPlayingName(), c.plays ? path : "") << c.file;
   }
 }
 

@@ -223,4 +223,18 @@ std::string CorpusFile(const std::string& relative) {
   return all.str();
 }
 
+std::string PartMismatch(const Image& whole, int partWidth, int partHeight, const Image& part, const ShowArea& area) {
+  const auto text = [](const char* what, int got, int wanted) {
+    return std::string(what) + " " + std::to_string(got) + ", not " + std::to_string(wanted);
+  };
+  if (partWidth != whole.width) return text("width", partWidth, whole.width);
+  if (partHeight != whole.height) return text("height", partHeight, whole.height);
+  const PixelRect visible = VisiblePart(whole.width, whole.height, area);
+  if (part.left != visible.left) return text("left", part.left, visible.left);
+  if (part.top != visible.top) return text("top", part.top, visible.top);
+  if (part.width != visible.width) return text("part width", part.width, visible.width);
+  if (part.height != visible.height) return text("part height", part.height, visible.height);
+  return DifferenceFromWhole(whole, part);
+}
+
 }  // namespace vor::test

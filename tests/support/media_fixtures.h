@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 
+#include "common/errors.h"
 #include "media/picture.h"
 
 namespace vor::test {
@@ -39,6 +40,22 @@ std::string BusyJpegFile(const JpegShape& shape);
 // Empty when `part` holds, at its place (left, top), the same pixels as `whole`;
 // otherwise the first difference.
 std::string DifferenceFromWhole(const Image& whole, const Image& part);
+
+// Empty when a picture decoded for `area` is what it must be: the whole picture's size,
+// and at the place and of the size of the part the area shows, the whole decode's
+// pixels; otherwise what differs first.
+std::string PartMismatch(const Image& whole, int partWidth, int partHeight, const Image& part, const ShowArea& area);
+
+// The message of the picture error `action` raises; empty when it raises none.
+template <typename Action>
+std::string PictureErrorOf(Action&& action) {
+  try {
+    action();
+  } catch (const PictureError& e) {
+    return e.what();
+  }
+  return "";
+}
 
 // A file of the corpus as bytes; empty when the corpus is absent.
 std::string CorpusFile(const std::string& relative);
