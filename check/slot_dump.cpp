@@ -3,14 +3,15 @@
 #include <cstdio>
 
 #include "engine/save_record.h"
+#include "frontend/window_metrics.h"
 #include "common/errors.h"
 #include "common/code_page.h"
 
 namespace vor::check {
 namespace {
 
-constexpr std::int32_t kShownChoices = 8;  // entries 8 to 14 are never read
-constexpr std::int32_t kPageLines = 4;
+// The window's choice labels; the record's entries past them are never read.
+constexpr std::int32_t kShownChoices = window::kChoiceLabels;
 
 // Story text as UTF-8 in quotes, line breaks and other control bytes escaped.
 std::string Shown(std::string_view sjis) {
@@ -44,13 +45,13 @@ void CheckLengthBytes(std::string_view bytes, Findings& findings) {
       const unsigned length = static_cast<unsigned char>(bytes[offset]);
       if (length > SaveRecord::kShortText)
         findings.Error(0, "slot-length-byte", "choice " + std::to_string(k) + " " + name + ": length byte " + std::to_string(length) +
-                              " is over its field of 63 bytes");
+                              " is over its field of " + std::to_string(SaveRecord::kShortText) + " bytes");
     }
   }
 }
 
 void CheckValues(const SaveRecord& record, std::optional<std::int32_t> lineCount, Findings& findings) {
-  const std::string flaw = RecordFlaw(record, {kPageLines, kShownChoices - 1});
+  const std::string flaw = RecordFlaw(record, {window::kMessageLines, kShownChoices - 1});
   if (!flaw.empty())
     findings.Error(0, "slot-refused", flaw + ": the player refuses to load it (" + ReaderSees("セーブデータが壊れています") + ")");
   else if (lineCount && record.CurrentLine >= *lineCount)
