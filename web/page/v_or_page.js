@@ -609,14 +609,16 @@
     fitCanvas();
     ctx.fillStyle = "#000";
     ctx.fillRect(0, 0, canvas.width, canvas.height);
-    const [loaded, factory] = await Promise.all([
-      fetch("story/manifest.json").then((r) => r.json()),
+    // The slots are keyed by the story, so they wait for its manifest.
+    const [factory] = await Promise.all([
       createVorEngine({ page }),
-      loadSlots(),
+      fetch("story/manifest.json").then((r) => r.json()).then((loaded) => {
+        manifest = loaded;
+        return loadSlots();
+      }),
       document.fonts.load("13px " + FONT_FAMILY),
       document.fonts.load("bold 13px " + FONT_FAMILY),
     ]);
-    manifest = loaded;
     indexManifest();
     engine = factory;
     refreshSlotButtons();
