@@ -8,12 +8,19 @@
 #include "app/user_preferences.h"
 #include "app/window_zoom.h"
 #include "common/clock.h"
+#include "engine/engine_state.h"
 #include "frontend/reading_modes.h"
 
 namespace vor {
 namespace {
 
 constexpr Qt::KeyboardModifiers kCommandModifiers = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+
+// Automatic reading waits at a menu for the reader's choice and goes on after it, so
+// the click or key that chooses must reach the menu and leave the reading on.
+bool ChoosingWhileAutoReads() {
+  return TheReadingModes().Mode() == ReadingMode::Auto && Engine.ChoiceActive == 1;
+}
 
 }  // namespace
 
@@ -75,7 +82,7 @@ bool ReadingControls::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
     case QEvent::ContextMenu:
-      if (!ForWindow(watched) || !modes.Active()) return false;
+      if (!ForWindow(watched) || !modes.Active() || ChoosingWhileAutoReads()) return false;
       modes.StopAll();
       return true;
     case QEvent::WindowDeactivate:
@@ -120,7 +127,7 @@ bool ReadingControls::OnKeyPress(int key, Qt::KeyboardModifiers modifiers, bool 
     default:
       break;
   }
-  if (modes.Mode() == ReadingMode::Off) return false;
+  if (modes.Mode() == ReadingMode::Off || ChoosingWhileAutoReads()) return false;
   modes.StopAll();
   // The key only stops the reading; a key of the story's own would otherwise also
   // step it or open the data menu.
