@@ -1,6 +1,8 @@
 // The reader's comfort keys on the main window and what they open: Ctrl held or Tab
 // skips, A reads on by itself, M mutes, F2 opens the preferences. While skipping or
-// automatic reading is on, a click or any other key ends it and does nothing else.
+// automatic reading is on, a click or any other key ends it and does nothing else;
+// only the choice at a menu that automatic reading waits at goes through, and the
+// reading goes on after it.
 #pragma once
 
 #include <QObject>
