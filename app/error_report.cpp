@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "common/errors.h"
+#include "frontend/reading_modes.h"
 
 namespace vor {
 
@@ -38,6 +39,7 @@ std::string ErrorMessageOf(const std::exception& error) {
 }
 
 void ShowErrorReport(const std::exception& error) {
+  TheReadingModes().StopAll();
   QMessageBox box(QMessageBox::Critical, QString::fromUtf8(kApplicationTitle),
                   QString::fromStdString(ErrorReportText(ErrorMessageOf(error))), QMessageBox::Ok);
   box.exec();

@@ -15,6 +15,9 @@
 #include "app/qt_application.h"
 #include "app/story_opening.h"
 #include "app/main_window.h"
+#include "app/read_marks_store.h"
+#include "app/reading_controls.h"
+#include "app/user_preferences.h"
 #include "app/window_zoom.h"
 #include "engine/application.h"
 #include "engine/story_engine.h"
@@ -68,8 +71,13 @@ int main(int argc, char* argv[]) {
     return *status;
   }
   vor::SetMainLoopPlatform(&application, [](const std::exception& e) { vor::ShowErrorReport(e); });
+  vor::ThePreferences() = vor::StoredPreferences();
+  vor::ApplySoundLevels(vor::ThePreferences());
   {
+    // Before the window: its start-up already shows the story's first lines.
+    vor::ReadMarksStore readMarks;
     vor::MainWindow window;
+    new vor::ReadingControls(window);
     window.SetZoom(vor::StoredZoom());
     window.show();
     // The toolkit's dispatch until the first paint starts the main loop, which then

@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QMessageBox>
 
+#include "frontend/reading_modes.h"
+
 namespace vor {
 
 QtApplication::QtApplication() {
@@ -11,6 +13,7 @@ QtApplication::QtApplication() {
 }
 
 void QtApplication::ShowMessage(const std::string& textUtf8, const std::string& captionUtf8) {
+  TheReadingModes().StopAll();
   QMessageBox box(QMessageBox::NoIcon, QString::fromStdString(captionUtf8), QString::fromStdString(textUtf8),
                   QMessageBox::Ok);
   box.exec();

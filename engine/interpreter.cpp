@@ -5,6 +5,7 @@
 #include "engine/line_rules.h"
 #include "engine/story_engine.h"
 #include "engine/picture_view.h"
+#include "engine/read_marks.h"
 #include "media/music.h"
 #include "media/sound_effects.h"
 
@@ -14,6 +15,8 @@ namespace {
 const std::string& LineAt(std::int32_t index) { return At(Engine.ScriptLines, index); }
 
 std::string InDataFolder(const std::string& name) { return "dat\\" + name; }
+
+bool g_effectsHeld = false;
 
 }  // namespace
 
@@ -49,6 +52,7 @@ void ExecuteLine() {
   if (ExecuteCommand(LineAt(Engine.CurrentLine), Engine.StepPending)) return;
   if (ShowChoices()) return;
   AppendMessageLine(LineAt(Engine.CurrentLine));
+  if (ReadMarks* marks = ActiveReadMarks()) marks->Mark(Engine.CurrentLine, LineAt(Engine.CurrentLine));
 }
 
 bool ExecuteCommand(const std::string& line, bool& stepPending) {
@@ -74,7 +78,7 @@ bool ExecuteCommand(const std::string& line, bool& stepPending) {
     case CommandWord::Wave:
       if (tokens[1].empty())
         WaveStop();
-      else
+      else if (!g_effectsHeld)
         WavePlay(InDataFolder(tokens[1]), false);
       break;
     case CommandWord::Goto:
@@ -108,6 +112,14 @@ void ClearMessage() {
   Engine.MessageText.clear();
   Engine.MessageLineCount = 0;
   Engine.MessageLabel->SetCaption("");
+}
+
+void HoldSoundEffects(bool held) { g_effectsHeld = held; }
+
+std::int32_t NextStepLine() {
+  std::int32_t line = Engine.CurrentLine;
+  while (line >= 0 && line < Engine.LineCount && IsSkippableLine(LineAt(line))) ++line;
+  return line;
 }
 
 void PlayMusicFile(const std::string& name) {

@@ -49,6 +49,12 @@ void JumpToLabel(const std::string& label);
 void AppendMessageLine(const std::string& line);
 void ClearMessage();
 void PlayMusicFile(const std::string& name);
+// While held, "#Wave" starts nothing (a story run through quickly would only stutter);
+// the step is otherwise the same, and so is everything a slot keeps.
+void HoldSoundEffects(bool held);
+// The line the next step executes once it has passed blank and label lines; at or past
+// LineCount when the step would end the program.
+std::int32_t NextStepLine();
 
 // --- choice menu ---
 bool ShowChoices();

@@ -7,6 +7,7 @@
 #include "media/music.h"
 #include "media/sound_effects.h"
 #include "common/clock.h"
+#include "frontend/reading_modes.h"
 
 namespace vor {
 
@@ -91,6 +92,7 @@ std::function<void(const std::exception&)> platformReport = [](const std::except
 void FireProgramSlot(int slot) {
   if (slot == 1) MidiPoll();
   if (slot == 2) AutoStepTick();
+  if (slot == ReadingModes::kTimerSlot) TheReadingModes().Tick(timeGetTime());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <bit>
+#include <cstdlib>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +19,7 @@
 #include "common/errors.h"
 #include "engine/line_rules.h"
 #include "engine/plain_controls.h"
+#include "engine/read_marks.h"
 #include "engine/story_engine.h"
 #include "frontend/window_metrics.h"
 #include "media/bmp_decoder.h"
@@ -294,6 +296,19 @@ void SlotDumpEntry(Input bytes) {
 // The one list of entries: the build makes a fuzzer of each line, and scripts/fuzz runs
 // them all, so an entry stays on a line of its own in this form.
 // clang-format off
+// A read-marks file of the story it claims, so that the decoder gets past the header:
+// the first eight bytes after the magic name the story.
+void ReadMarksEntry(Input data) {
+  const std::string_view bytes(reinterpret_cast<const char*>(data.data()), data.size());
+  std::uint64_t story = 0;
+  for (std::size_t i = 0; i < 8 && 8 + i < bytes.size(); ++i)
+    story |= static_cast<std::uint64_t>(static_cast<unsigned char>(bytes[8 + i])) << (8 * i);
+  if (const auto marks = ReadMarks::Decode(bytes, story)) {
+    if (marks->Encode(story) != bytes) std::abort();
+    if (marks->Count() > kMaxReadMarks) std::abort();
+  }
+}
+
 constexpr Entry kEntries[] = {
     {"bitmap", Bitmap},
     {"icon", Icon},
@@ -306,6 +321,7 @@ constexpr Entry kEntries[] = {
     {"names", Names},
     {"slot_dump", SlotDumpEntry},
     {"check", Check},
+    {"read_marks", ReadMarksEntry},
 };
 // clang-format on
 

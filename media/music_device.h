@@ -27,6 +27,9 @@ class MusicDevice {
   // Running and not yet past the last event.
   virtual bool Sounding() = 0;
   virtual void Close() = 0;
+  // The reader's music level, 0 (silent) to 1 (as rendered); it holds for what plays
+  // now and for every later piece. A device without levels ignores it.
+  virtual void SetVolume(float /*gain*/) {}
 };
 
 MusicDevice& Music();

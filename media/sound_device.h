@@ -16,6 +16,9 @@ class SoundDevice {
   virtual void Stop() = 0;
   // Whether a sound is audible now.
   virtual bool Sounding() = 0;
+  // The reader's effects level, 0 (silent) to 1 (as recorded), for what plays now and
+  // every later sound. A device without levels ignores it.
+  virtual void SetVolume(float /*gain*/) {}
 };
 
 SoundDevice& Sound();

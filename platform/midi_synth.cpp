@@ -60,6 +60,7 @@ struct MidiSynth::Impl {
   fluid_synth_t* synth = nullptr;
   bool hasSoundFont = false;
   bool limiting = true;
+  float volume = 1.0f;
   PeakLimiter limiter;
 
   ~Impl() {
@@ -121,7 +122,11 @@ void MidiSynth::Render(float* out, int frames) {
   }
   fluid_synth_write_float(impl_->synth, frames, out, 0, 2, out, 1, 2);
   if (impl_->limiting) impl_->limiter.Process(out, frames);
+  if (impl_->volume != 1.0f)
+    for (float* at = out; at != out + 2 * static_cast<std::size_t>(frames); ++at) *at *= impl_->volume;
 }
+
+void MidiSynth::SetVolume(float gain) { impl_->volume = std::clamp(gain, 0.0f, 1.0f); }
 
 void MidiSynth::SetLimiting(bool on) { impl_->limiting = on; }
 

@@ -33,6 +33,8 @@ class MidiSynth : public MidiOutput {
   // The limiter only guards against clipping; switched off, the output is the
   // synthesiser's own, which is how its levels are measured.
   void SetLimiting(bool on);
+  // Scales what Render writes, after the limiter: 0 silent, 1 the synthesiser's level.
+  void SetVolume(float gain);
   // Frames that the limiter has turned down since the synthesiser was made.
   std::uint64_t LimitedFrames() const;
 

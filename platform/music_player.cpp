@@ -29,6 +29,7 @@ struct SynthState {
   std::unique_ptr<MidiSequencer> sequencer;
   bool onDevice = false;
   bool hooked = false;
+  float volume = 1.0f;  // kept here too: the synthesiser is made on first use
   std::vector<float> scratch = std::vector<float>(2 * kScratchFrames);
 };
 SynthState g_music;
@@ -61,6 +62,7 @@ bool PrepareDevice() {
     auto synth = std::make_unique<MidiSynth>(AudioSampleRate());
     auto sequencer = std::make_unique<MidiSequencer>(synth.get(), AudioSampleRate());
     std::lock_guard lock(g_music.mutex);
+    synth->SetVolume(g_music.volume);
     g_music.synth = std::move(synth);
     g_music.sequencer = std::move(sequencer);
   }
@@ -113,6 +115,12 @@ class SynthMusic : public MusicDevice {
     if (timekeeper_) return timekeeper_->Sounding();
     std::lock_guard lock(g_music.mutex);
     return g_music.sequencer && g_music.sequencer->Playing();
+  }
+
+  void SetVolume(float gain) override {
+    std::lock_guard lock(g_music.mutex);
+    g_music.volume = gain;
+    if (g_music.synth) g_music.synth->SetVolume(gain);
   }
 
   void Close() override {

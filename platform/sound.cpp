@@ -2,6 +2,8 @@
 
 #include <SDL_mixer.h>
 
+#include <algorithm>
+
 #include "platform/audio_device.h"
 
 namespace vor::platform {
@@ -10,6 +12,12 @@ namespace {
 constexpr int kEffectChannel = 0;
 
 Mix_Chunk* g_chunk = nullptr;
+float g_volume = 1.0f;
+
+// The channel's level, within the share of the mix the effects have.
+void ApplyVolume() {
+  Mix_Volume(kEffectChannel, static_cast<int>(MIX_MAX_VOLUME * kMixHeadroom * g_volume + 0.5f));
+}
 
 void StopSound() {
   if (g_chunk) {
@@ -24,6 +32,7 @@ class Mixer : public SoundDevice {
   bool Play(std::string bytes, bool loop) override {
     StopSound();
     if (!OpenAudioDevice()) return false;
+    ApplyVolume();
     // The mixer decodes into a chunk of its own, so the bytes may go afterwards.
     g_chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
     if (!g_chunk) return false;
@@ -35,6 +44,11 @@ class Mixer : public SoundDevice {
   }
   void Stop() override { StopSound(); }
   bool Sounding() override { return g_chunk && Mix_Playing(kEffectChannel) != 0; }
+  void SetVolume(float gain) override {
+    g_volume = std::clamp(gain, 0.0f, 1.0f);
+    // Mix_Volume before the device is open would reach no channel; Play applies it.
+    if (g_chunk) ApplyVolume();
+  }
 };
 
 }  // namespace

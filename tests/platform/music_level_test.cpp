@@ -147,5 +147,44 @@ TEST(MusicLevelTest, SixteenNotesAtFullVelocityDoNotClip) {
   EXPECT_GT(Peak(samples), 0.5) << "still loud";
 }
 
+// The reader's music level scales what the synthesiser renders, and so what is already
+// playing: half the volume is half the amplitude, 6 dB down; none is silence.
+TEST(MusicLevelTest, TheVolumeScalesThePieceAsItPlays) {
+  MidiSynth synth(kRate);
+  if (!synth.HasSoundFont()) GTEST_SKIP() << "no General MIDI SoundFont installed";
+  const auto demo = DemoFiles(".mid");
+  ASSERT_FALSE(demo.empty());
+  auto piece = ParseStandardMidiFile(ReadFile(demo.front()));
+  ASSERT_TRUE(piece);
+  MidiSequencer sequencer(&synth, kRate);
+  sequencer.Load(std::make_shared<const MidiPiece>(std::move(*piece)));
+  sequencer.PlayFromStart();
+  // Two seconds into the piece, then the same two seconds again at each level, so that
+  // every level measures the same notes.
+  constexpr int kFrames = 2 * kRate;
+  std::vector<float> warmUp(2 * kFrames);
+  sequencer.Render(warmUp.data(), kFrames);
+  struct Case {
+    int percent;
+    double expectedDb;
+  };
+  const Case cases[] = {{100, 0.0}, {50, -6.02}, {25, -12.04}, {0, -1000}};
+  double fullDb = 0;
+  for (const Case& c : cases) {
+    sequencer.PlayFromStart();
+    synth.SetVolume(static_cast<float>(c.percent) / 100.0f);
+    std::vector<float> samples(2 * kFrames);
+    sequencer.Render(samples.data(), kFrames);
+    const Level level = Measure(samples);
+    if (c.percent == 100) fullDb = level.rmsDb;
+    std::cout << "music at " << c.percent << " %: " << level.rmsDb << " dB\n";
+    if (c.percent == 0) {
+      EXPECT_EQ(Peak(samples), 0.0);
+    } else {
+      EXPECT_NEAR(level.rmsDb - fullDb, c.expectedDb, 0.5) << c.percent;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vor::platform
