@@ -11,6 +11,7 @@
 #include "engine/plain_controls.h"
 #include "engine/read_marks.h"
 #include "engine/story_engine.h"
+#include "frontend/window_metrics.h"
 #include "frontend/reading_modes.h"
 
 namespace {
@@ -27,7 +28,7 @@ struct Window {
     std::array<vor::Control*, 8> labels;
     for (std::size_t i = 0; i < 8; ++i) labels[i] = &choices[i];
     std::array<vor::Control*, 3> buttons{&loads[0], &loads[1], &loads[2]};
-    vor::ConfigureEngine(4, 7, 96, 195);
+    vor::window::ConfigureEngineForWindow();
     vor::BindEngine(&message, &picture, labels, &area, &play, &menu, buttons);
     vor::ResetEngine();
   }

@@ -14,7 +14,7 @@ struct Preferences {
   bool muted = false;       // both silent, the levels kept for unmuting
   int autoReadSpeed = 5;    // kSlowestAutoRead..kFastestAutoRead
   bool skipUnread = false;  // skipping passes lines never shown before
-  bool smoothPictures = true;  // zoomed pictures smoothed rather than kept blocky
+  bool smoothPictures = false;  // zoomed pictures smoothed rather than drawn pixel for pixel
 };
 
 // Values out of range brought back into it.

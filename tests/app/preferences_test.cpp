@@ -71,7 +71,7 @@ TEST_F(PreferencesTest, TheDialogAppliesEveryChangeAtOnceAndKeepsIt) {
   dialog.muted->setChecked(true);
   dialog.autoReadSpeed->setValue(8);
   dialog.skipUnread->setChecked(true);
-  dialog.smoothPictures->setChecked(false);
+  dialog.smoothPictures->setChecked(true);
   dialog.zoom->setCurrentIndex(2);
   ASSERT_EQ(applied.size(), 6u);
   const Preferences& p = ThePreferences();
@@ -80,11 +80,11 @@ TEST_F(PreferencesTest, TheDialogAppliesEveryChangeAtOnceAndKeepsIt) {
   EXPECT_TRUE(p.muted);
   EXPECT_EQ(p.autoReadSpeed, 8);
   EXPECT_TRUE(p.skipUnread);
-  EXPECT_FALSE(p.smoothPictures);
+  EXPECT_TRUE(p.smoothPictures);
   EXPECT_EQ(zoomAsked, 3);
   EXPECT_EQ(MusicGain(p), 0.0f);
   EXPECT_EQ(StoredPreferences().musicVolume, 50);
-  EXPECT_FALSE(StoredPreferences().smoothPictures);
+  EXPECT_TRUE(StoredPreferences().smoothPictures);
   EXPECT_FALSE(dialog.fullScreen->isEnabled()) << "no full screen to switch";
 
   QTest::keyClick(&dialog, Qt::Key_Escape);
