@@ -2,6 +2,7 @@
 
 #include <QMessageBox>
 #include <QString>
+#include <QWidget>
 
 #include <new>
 #include <stdexcept>
@@ -11,6 +12,8 @@
 namespace vor {
 
 namespace {
+
+QWidget* g_boxOwner = nullptr;
 
 // The last code point of UTF-8 text; 0 for empty text.
 char32_t LastCodePoint(std::string_view utf8) {
@@ -37,9 +40,13 @@ std::string ErrorMessageOf(const std::exception& error) {
   return "予期しないエラーが発生しました" + (detail.empty() ? std::string() : " (" + detail + ")");
 }
 
+void SetBoxOwner(QWidget* window) { g_boxOwner = window; }
+
+QWidget* BoxOwner() { return g_boxOwner != nullptr && g_boxOwner->isVisible() ? g_boxOwner : nullptr; }
+
 void ShowErrorReport(const std::exception& error) {
   QMessageBox box(QMessageBox::Critical, QString::fromUtf8(kApplicationTitle),
-                  QString::fromStdString(ErrorReportText(ErrorMessageOf(error))), QMessageBox::Ok);
+                  QString::fromStdString(ErrorReportText(ErrorMessageOf(error))), QMessageBox::Ok, BoxOwner());
   box.exec();
 }
 

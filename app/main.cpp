@@ -16,6 +16,7 @@
 #include "app/story_opening.h"
 #include "app/main_window.h"
 #include "app/window_zoom.h"
+#include "app/display_settings.h"
 #include "engine/application.h"
 #include "engine/story_engine.h"
 #include "media/picture_files.h"
@@ -71,7 +72,10 @@ int main(int argc, char* argv[]) {
   {
     vor::MainWindow window;
     window.SetZoom(vor::StoredZoom());
-    window.show();
+    if (vor::StoredFullScreen())
+      window.SetFullScreen(true);
+    else
+      window.show();
     // The toolkit's dispatch until the first paint starts the main loop, which then
     // runs until termination; what is left here only sees the request delivered.
     while (!application.Terminated())

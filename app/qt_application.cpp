@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QMessageBox>
 
+#include "app/error_report.h"
+
 namespace vor {
 
 QtApplication::QtApplication() {
@@ -12,7 +14,7 @@ QtApplication::QtApplication() {
 
 void QtApplication::ShowMessage(const std::string& textUtf8, const std::string& captionUtf8) {
   QMessageBox box(QMessageBox::NoIcon, QString::fromStdString(captionUtf8), QString::fromStdString(textUtf8),
-                  QMessageBox::Ok);
+                  QMessageBox::Ok, BoxOwner());
   box.exec();
 }
 
