@@ -6,6 +6,7 @@
 
 #include "app/main_window.h"
 #include "app/qt_controls.h"
+#include "app/trace.h"
 #include "frontend/page_history.h"
 #include "frontend/window_metrics.h"
 
@@ -66,6 +67,8 @@ void HistoryView::paintEvent(QPaintEvent*) {
   painter.translate(message.topLeft());
   painter.setClipRect(QRect(QPoint(0, 0), message.size()));
   const QString page = QString::fromStdString(HistoryPageText(history.Page(history.ShownBack())));
+  Trace("history", qPrintable(QString(page).replace(QStringLiteral("\r\n"), QStringLiteral(" / ")) +
+                                        QString::fromStdString(HistoryMark(history))));
   DrawCaptionText(painter,
                   DefinitionFont(window::kMessageFont.pixelHeight, window::kMessageFont.bold), page,
                   message.width(), Qt::AlignLeft);

@@ -227,7 +227,8 @@ void MainWindow::SetFullScreen(bool fullScreen) {
     fullScreen_ = true;
     setMinimumSize(0, 0);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    if (const QScreen* shown = screen()) resize(shown->geometry().size());
+    // Without a window manager to place it, the window covers the screen itself.
+    if (const QScreen* shown = screen()) setGeometry(shown->geometry());
     showFullScreen();
   } else {
     fullScreen_ = false;
