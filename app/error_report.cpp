@@ -2,6 +2,7 @@
 
 #include <QMessageBox>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 
 #include <new>
@@ -44,9 +45,18 @@ void SetBoxOwner(QWidget* window) { g_boxOwner = window; }
 
 QWidget* BoxOwner() { return g_boxOwner != nullptr && g_boxOwner->isVisible() ? g_boxOwner : nullptr; }
 
+void CentreOverOwner(QWidget& box) {
+  QWidget* owner = BoxOwner();
+  if (owner == nullptr) return;
+  QTimer::singleShot(0, &box, [&box, owner] {
+    box.move(owner->frameGeometry().center() - QPoint(box.frameGeometry().width() / 2, box.frameGeometry().height() / 2));
+  });
+}
+
 void ShowErrorReport(const std::exception& error) {
   QMessageBox box(QMessageBox::Critical, QString::fromUtf8(kApplicationTitle),
                   QString::fromStdString(ErrorReportText(ErrorMessageOf(error))), QMessageBox::Ok, BoxOwner());
+  CentreOverOwner(box);
   box.exec();
 }
 

@@ -26,6 +26,9 @@ std::string ErrorMessageOf(const std::exception& error);
 // shown; none before it shows and after it is gone.
 void SetBoxOwner(QWidget* window);
 QWidget* BoxOwner();
+// Centres `box` over the owner once it shows at its final size; a box sizes itself
+// while it is shown, after the toolkit has placed it by its first guess.
+void CentreOverOwner(QWidget& box);
 
 // A modal box: error icon, OK, captioned with the application title.
 void ShowErrorReport(const std::exception& error);

@@ -3,6 +3,7 @@
 #include <QMessageBox>
 #include <QWidget>
 
+#include "app/error_report.h"
 #include "frontend/key_help.h"
 
 namespace vor {
@@ -33,6 +34,7 @@ void ShowKeyHelp(QWidget& owner) {
   box->setTextFormat(Qt::RichText);
   box->setAttribute(Qt::WA_DeleteOnClose);
   box->setWindowModality(Qt::WindowModal);
+  CentreOverOwner(*box);
   box->open();
 }
 

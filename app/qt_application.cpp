@@ -15,6 +15,7 @@ QtApplication::QtApplication() {
 void QtApplication::ShowMessage(const std::string& textUtf8, const std::string& captionUtf8) {
   QMessageBox box(QMessageBox::NoIcon, QString::fromStdString(captionUtf8), QString::fromStdString(textUtf8),
                   QMessageBox::Ok, BoxOwner());
+  CentreOverOwner(box);
   box.exec();
 }
 
