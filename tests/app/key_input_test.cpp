@@ -89,7 +89,7 @@ class ZoomedWindowTest : public ::testing::Test {
 };
 
 TEST_F(ZoomedWindowTest, WidgetsGrowWithTheZoomWhileTheEngineSeesTheWindowsUnits) {
-  // The offscreen screen (800 x 600) holds three times the window, not four.
+  // The offscreen screen, 800 pixels wide, holds three times the window, not four.
   ASSERT_EQ(window->LargestWindowedZoom(), 3);
   for (int zoom : {2, 3, 1}) {
     window->SetZoom(zoom);
