@@ -2,6 +2,8 @@
 
 #include <QMessageBox>
 #include <QString>
+#include <QTimer>
+#include <QWidget>
 
 #include <new>
 #include <stdexcept>
@@ -12,6 +14,8 @@
 namespace vor {
 
 namespace {
+
+QWidget* g_boxOwner = nullptr;
 
 // The last code point of UTF-8 text; 0 for empty text.
 char32_t LastCodePoint(std::string_view utf8) {
@@ -38,10 +42,23 @@ std::string ErrorMessageOf(const std::exception& error) {
   return "予期しないエラーが発生しました" + (detail.empty() ? std::string() : " (" + detail + ")");
 }
 
+void SetBoxOwner(QWidget* window) { g_boxOwner = window; }
+
+QWidget* BoxOwner() { return g_boxOwner != nullptr && g_boxOwner->isVisible() ? g_boxOwner : nullptr; }
+
+void CentreOverOwner(QWidget& box) {
+  QWidget* owner = BoxOwner();
+  if (owner == nullptr) return;
+  QTimer::singleShot(0, &box, [&box, owner] {
+    box.move(owner->frameGeometry().center() - QPoint(box.frameGeometry().width() / 2, box.frameGeometry().height() / 2));
+  });
+}
+
 void ShowErrorReport(const std::exception& error) {
   TheReadingModes().StopAll();
   QMessageBox box(QMessageBox::Critical, QString::fromUtf8(kApplicationTitle),
-                  QString::fromStdString(ErrorReportText(ErrorMessageOf(error))), QMessageBox::Ok);
+                  QString::fromStdString(ErrorReportText(ErrorMessageOf(error))), QMessageBox::Ok, BoxOwner());
+  CentreOverOwner(box);
   box.exec();
 }
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+class QWidget;
+
 namespace vor {
 
 // The caption of error reports and the name the desktop lists the program under.
@@ -19,6 +21,14 @@ std::string ErrorReportText(std::string_view messageUtf8);
 // anything else (memory running out, a fault of a library) gets a sentence a reader
 // can make sense of.
 std::string ErrorMessageOf(const std::exception& error);
+
+// The player's window, over which every box opens and to which it belongs while it is
+// shown; none before it shows and after it is gone.
+void SetBoxOwner(QWidget* window);
+QWidget* BoxOwner();
+// Centres `box` over the owner once it shows at its final size; a box sizes itself
+// while it is shown, after the toolkit has placed it by its first guess.
+void CentreOverOwner(QWidget& box);
 
 // A modal box: error icon, OK, captioned with the application title.
 void ShowErrorReport(const std::exception& error);

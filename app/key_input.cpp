@@ -6,19 +6,25 @@
 #include <array>
 #include <utility>
 
+#include <algorithm>
+
 #include "app/error_report.h"
+#include "app/key_help_dialog.h"
 #include "app/main_window.h"
 
 namespace vor {
 namespace {
 
-constexpr std::array<std::pair<int, InputKey>, 16> kKeys{{
+constexpr std::array<std::pair<int, InputKey>, 19> kKeys{{
     {Qt::Key_Space, InputKey::Space},
     {Qt::Key_Enter, InputKey::Enter},
     {Qt::Key_Return, InputKey::Return},
     {Qt::Key_PageDown, InputKey::PageDown},
     {Qt::Key_Up, InputKey::Up},
     {Qt::Key_Down, InputKey::Down},
+    {Qt::Key_Left, InputKey::Left},
+    {Qt::Key_Right, InputKey::Right},
+    {Qt::Key_PageUp, InputKey::PageUp},
     {Qt::Key_Escape, InputKey::Escape},
     {Qt::Key_1, InputKey::Digit1},
     {Qt::Key_2, InputKey::Digit2},
@@ -57,6 +63,15 @@ std::optional<ZoomStep> ToZoomStep(int key, Qt::KeyboardModifiers modifiers) {
   }
 }
 
+std::optional<WindowCommand> ToWindowCommand(int key, Qt::KeyboardModifiers modifiers) {
+  const Qt::KeyboardModifiers held = modifiers & (kCommandModifiers | Qt::ShiftModifier);
+  if (held == Qt::NoModifier && key == Qt::Key_F11) return WindowCommand::ToggleFullScreen;
+  if (held == Qt::AltModifier && (key == Qt::Key_Return || key == Qt::Key_Enter))
+    return WindowCommand::ToggleFullScreen;
+  if (held == Qt::NoModifier && (key == Qt::Key_F1 || key == Qt::Key_Help)) return WindowCommand::ShowKeyHelp;
+  return std::nullopt;
+}
+
 KeyInput::KeyInput(MainWindow& window) : QObject(&window), window_(window) {
   QCoreApplication::instance()->installEventFilter(this);
 }
@@ -90,8 +105,18 @@ bool KeyInput::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void KeyInput::OnKey(int key, Qt::KeyboardModifiers modifiers, bool autoRepeat) {
+  if (const auto command = ToWindowCommand(key, modifiers & ~Qt::KeypadModifier)) {
+    if (autoRepeat) return;
+    switch (*command) {
+      case WindowCommand::ToggleFullScreen: window_.SetFullScreen(!window_.FullScreen()); break;
+      case WindowCommand::ShowKeyHelp: ShowKeyHelp(window_); break;
+    }
+    return;
+  }
   if (const auto step = ToZoomStep(key, modifiers)) {
-    const int zoom = ZoomAfter(WindowZoom(), *step);
+    // Full screen has its own factor; a window never grows past the screen.
+    if (window_.FullScreen()) return;
+    const int zoom = std::min(ZoomAfter(WindowZoom(), *step), window_.LargestWindowedZoom());
     if (zoom == WindowZoom()) return;
     window_.SetZoom(zoom);
     StoreZoom(zoom);
@@ -105,14 +130,17 @@ void KeyInput::OnKey(int key, Qt::KeyboardModifiers modifiers, bool autoRepeat) 
 }
 
 void KeyInput::OnWheel(int angleDelta) {
-  // A turn the other way starts afresh; only turns towards the reader step.
+  // A turn the other way starts afresh.
   if ((angleDelta > 0) != (wheelDelta_ > 0)) wheelDelta_ = 0;
   wheelDelta_ += angleDelta;
   while (wheelDelta_ <= -kNotch) {
     wheelDelta_ += kNotch;
     Guarded([] { PerformKey(InputKey::WheelDown); });
   }
-  if (wheelDelta_ > 0) wheelDelta_ = 0;
+  while (wheelDelta_ >= kNotch) {
+    wheelDelta_ -= kNotch;
+    Guarded([] { PerformKey(InputKey::WheelUp); });
+  }
 }
 
 }  // namespace vor

@@ -19,6 +19,7 @@
 #include "app/reading_controls.h"
 #include "app/user_preferences.h"
 #include "app/window_zoom.h"
+#include "app/display_settings.h"
 #include "engine/application.h"
 #include "engine/story_engine.h"
 #include "media/picture_files.h"
@@ -79,7 +80,10 @@ int main(int argc, char* argv[]) {
     vor::MainWindow window;
     new vor::ReadingControls(window);
     window.SetZoom(vor::StoredZoom());
-    window.show();
+    if (vor::StoredFullScreen())
+      window.SetFullScreen(true);
+    else
+      window.show();
     // The toolkit's dispatch until the first paint starts the main loop, which then
     // runs until termination; what is left here only sees the request delivered.
     while (!application.Terminated())

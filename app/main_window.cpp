@@ -1,14 +1,20 @@
 #include "app/main_window.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QFontDatabase>
 #include <QPainter>
+#include <QScreen>
+#include <algorithm>
 
+#include "app/display_settings.h"
 #include "app/error_report.h"
+#include "app/history_view.h"
 #include "app/key_input.h"
 #include "frontend/main_loop.h"
 #include "frontend/window_definition.h"
 #include "frontend/event_wiring.h"
+#include "frontend/window_fit.h"
 #include "frontend/window_metrics.h"
 #include "app/window_zoom.h"
 #include "engine/application.h"
@@ -78,21 +84,26 @@ MainWindow::MainWindow() {
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
   setFont(DefinitionFont(form.font.pixelHeight, form.font.bold));
   setAttribute(Qt::WA_OpaquePaintEvent);
-  // The title bar stays empty. Qt replaces an empty title with the application's name,
-  // so the title is one zero-width space; the desktop lists the window by its class.
-  setWindowTitle(QStringLiteral("\u200B"));
+  // Taskbars and window switchers list a window by its title, so the window has one:
+  // the story folder's name, then the player's.
+  const QString folder = QDir::current().dirName();
+  setWindowTitle(folder.isEmpty() ? QStringLiteral("v_or") : folder + QStringLiteral(" — v_or"));
+  stage_ = new QWidget(this);
+  stage_->setObjectName(QStringLiteral("stage"));
   move(form.left, form.top);
   SetClientWidth(form.clientWidth);
   SetClientHeight(form.clientHeight);
   BuildFromDefinition();
   WireHandlers();
+  history_ = new HistoryView(*this, *stage_);
+  SetBoxOwner(this);
   new KeyInput(*this);
   Guarded([this] { OnCreate(); });
 }
 
 void MainWindow::BuildFromDefinition() {
   for (const ControlDefinition& def : ControlDefinitions()) {
-    QWidget* parent = def.parent == "window" ? this : &FindWidget(std::string(def.parent));
+    QWidget* parent = def.parent == "window" ? stage_ : &FindWidget(std::string(def.parent));
     QWidget* widget = nullptr;
     WidgetControl* control = CreateControl(def.kind, parent, widget);
     widget->setObjectName(QString::fromUtf8(def.name.data(), static_cast<qsizetype>(def.name.size())));
@@ -153,18 +164,97 @@ void MainWindow::SetClientSize(int width, int height) {
 
 void MainWindow::SetClientWidth(int width) {
   clientSize_.setWidth(width);
-  setFixedSize(Zoomed(clientSize_.width()), Zoomed(clientSize_.height()));
+  LayOutContent();
 }
 
 void MainWindow::SetClientHeight(int height) {
   clientSize_.setHeight(height);
-  setFixedSize(Zoomed(clientSize_.width()), Zoomed(clientSize_.height()));
+  LayOutContent();
 }
 
 void MainWindow::SetZoom(int zoom) {
-  SetWindowZoom(zoom);
+  if (fullScreen_) {
+    windowedZoom_ = std::clamp(zoom, kSmallestZoom, kLargestZoom);
+    return;
+  }
+  SetWindowZoom(std::min(zoom, LargestWindowedZoom()));
+  ApplyZoomToControls();
+  LayOutContent();
+}
+
+int MainWindow::LargestWindowedZoom() const {
+  const QScreen* shown = screen();
+  if (shown == nullptr || clientSize_.isEmpty()) return kLargestZoom;
+  const QSize area = shown->availableGeometry().size();
+  // The frame is known once the desktop has put one round the window.
+  const QSize frame = isVisible() ? frameGeometry().size() - geometry().size() : QSize(0, 0);
+  return std::min(kLargestZoom, window::LargestFittingFactor({clientSize_.width(), clientSize_.height()},
+                                                             {frame.width(), frame.height()},
+                                                             {area.width(), area.height()}));
+}
+
+void MainWindow::ApplyZoomToControls() {
   for (auto& [name, control] : controls_) control.second->ApplyZoom();
-  setFixedSize(Zoomed(clientSize_.width()), Zoomed(clientSize_.height()));
+}
+
+// Windowed, the window is the content's size; in full screen, the content is centred
+// in whatever size the window was given.
+void MainWindow::LayOutContent() {
+  const QSize content(Zoomed(clientSize_.width()), Zoomed(clientSize_.height()));
+  if (!fullScreen_) {
+    setFixedSize(content);
+    stage_->setGeometry(QRect(QPoint(0, 0), content));
+  } else {
+    const window::FullScreenPlacement place =
+        window::PlaceFullScreen({clientSize_.width(), clientSize_.height()}, {width(), height()});
+    if (place.factor != WindowZoom()) {
+      SetDrawnZoom(place.factor);
+      ApplyZoomToControls();
+    }
+    stage_->setGeometry(place.left, place.top, Zoomed(clientSize_.width()), Zoomed(clientSize_.height()));
+  }
+  if (history_ != nullptr) history_->setGeometry(stage_->rect());
+  update();
+}
+
+QRect MainWindow::ContentGeometry() const { return stage_->geometry(); }
+
+void MainWindow::SetFullScreen(bool fullScreen) {
+  if (fullScreen == fullScreen_) return;
+  if (fullScreen) {
+    windowedZoom_ = WindowZoom();
+    windowedPosition_ = pos();
+    fullScreen_ = true;
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    // Without a window manager to place it, the window covers the screen itself.
+    if (const QScreen* shown = screen()) setGeometry(shown->geometry());
+    showFullScreen();
+  } else {
+    fullScreen_ = false;
+    showNormal();
+    SetZoom(windowedZoom_);
+    move(windowedPosition_);
+  }
+  LayOutContent();
+  StoreFullScreen(fullScreen);
+}
+
+// The desktop may ask for full screen, or end it, by itself (a title-bar menu, a
+// window-manager key).
+void MainWindow::FollowWindowState() {
+  const bool wanted = windowState().testFlag(Qt::WindowFullScreen);
+  if (wanted != fullScreen_ && isVisible()) SetFullScreen(wanted);
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::WindowStateChange) FollowWindowState();
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (fullScreen_) LayOutContent();
 }
 
 void MainWindow::OnCreate() {
@@ -180,11 +270,15 @@ void MainWindow::OnCreate() {
   LoadButtons = bound.loadButtons;
 }
 
+MainWindow::~MainWindow() {
+  SetBoxOwner(nullptr);
+}
+
 void MainWindow::OnFirstShow() { RunMainLoop(); }
 
 void MainWindow::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  painter.fillRect(rect(), ToQColor(WindowFrame().color));
+  painter.fillRect(rect(), fullScreen_ ? QColor(Qt::black) : ToQColor(WindowFrame().color));
 }
 
 // The pages cover the whole client area, so the window itself is never painted: the

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QMessageBox>
 
+#include "app/error_report.h"
 #include "frontend/reading_modes.h"
 
 namespace vor {
@@ -15,7 +16,8 @@ QtApplication::QtApplication() {
 void QtApplication::ShowMessage(const std::string& textUtf8, const std::string& captionUtf8) {
   TheReadingModes().StopAll();
   QMessageBox box(QMessageBox::NoIcon, QString::fromStdString(captionUtf8), QString::fromStdString(textUtf8),
-                  QMessageBox::Ok);
+                  QMessageBox::Ok, BoxOwner());
+  CentreOverOwner(box);
   box.exec();
 }
 

@@ -5,6 +5,9 @@
 #include <QPainter>
 #include <QTimer>
 
+#include <cmath>
+
+#include "app/display_settings.h"
 #include "app/error_report.h"
 #include "app/label_text.h"
 #include "app/trace.h"
@@ -20,7 +23,33 @@ void ScaleToZoom(QPainter& painter) {
   const int zoom = WindowZoom();
   if (zoom == 1) return;
   painter.scale(zoom, zoom);
-  painter.setRenderHint(QPainter::SmoothPixmapTransform);
+}
+
+void DrawCaptionText(QPainter& painter, const QFont& plain, const QString& caption, int width,
+                     Qt::Alignment horizontal) {
+  QFont underlined = plain;
+  underlined.setUnderline(true);
+  const QFontMetrics metrics(plain);
+  int y = 0;
+  for (const QString& raw : SplitLabelLines(caption)) {
+    const LabelLine line = ApplyAcceleratorPrefix(raw);
+    int x = 0;
+    if (horizontal & Qt::AlignHCenter) x = (width - metrics.horizontalAdvance(line.text)) / 2;
+    // Runs of equal underlining are drawn in one go so that kerning stays as measured.
+    qsizetype start = 0;
+    while (start < line.text.size()) {
+      qsizetype end = start;
+      while (end < line.text.size() && line.underlined[static_cast<std::size_t>(end)] ==
+                                           line.underlined[static_cast<std::size_t>(start)])
+        ++end;
+      const QString run = line.text.mid(start, end - start);
+      painter.setFont(line.underlined[static_cast<std::size_t>(start)] ? underlined : plain);
+      painter.drawText(x, y + metrics.ascent(), run);
+      x += metrics.horizontalAdvance(run);
+      start = end;
+    }
+    y += metrics.height();
+  }
 }
 
 // --- WidgetControl ---
@@ -134,30 +163,7 @@ void LabelWidget::paintEvent(QPaintEvent*) {
   painter.fillRect(rect(), ToQColor(Color()));
   ScaleToZoom(painter);
   painter.setPen(ToQColor(FontColor()));
-  QFont plain = font();
-  QFont underlined = plain;
-  underlined.setUnderline(true);
-  const QFontMetrics metrics(plain);
-  int y = 0;
-  for (const QString& raw : SplitLabelLines(DisplayCaption())) {
-    const LabelLine line = ApplyAcceleratorPrefix(raw);
-    int x = 0;
-    if (horizontal_ & Qt::AlignHCenter) x = (Width() - metrics.horizontalAdvance(line.text)) / 2;
-    // Runs of equal underlining are drawn in one go so that kerning stays as measured.
-    qsizetype start = 0;
-    while (start < line.text.size()) {
-      qsizetype end = start;
-      while (end < line.text.size() && line.underlined[static_cast<std::size_t>(end)] ==
-                                           line.underlined[static_cast<std::size_t>(start)])
-        ++end;
-      const QString run = line.text.mid(start, end - start);
-      painter.setFont(line.underlined[static_cast<std::size_t>(start)] ? underlined : plain);
-      painter.drawText(x, y + metrics.ascent(), run);
-      x += metrics.horizontalAdvance(run);
-      start = end;
-    }
-    y += metrics.height();
-  }
+  DrawCaptionText(painter, font(), DisplayCaption(), Width(), horizontal_);
 }
 
 // --- PictureWidget ---
@@ -219,6 +225,10 @@ void PictureWidget::paintEvent(QPaintEvent*) {
   if (image_.isNull()) return;
   QPainter painter(this);
   ScaleToZoom(painter);
+  // At a whole factor every pixel becomes a square block; at a fractional one blocks
+  // would differ in size, so the picture is smoothed there, as on request.
+  const qreal factor = WindowZoom() * devicePixelRatioF();
+  painter.setRenderHint(QPainter::SmoothPixmapTransform, SmoothPictures() || factor != std::floor(factor));
   painter.drawImage(origin_, image_);
 }
 

@@ -88,8 +88,13 @@ class WidgetControl : public virtual Control {
 QColor ToQColor(Rgb rgb);
 
 // Draws in the window's own units at the window's zoom: the painter scales, so text
-// and lines come out at the real resolution and pictures are smoothed.
+// and lines come out at the real resolution.
 void ScaleToZoom(QPainter& painter);
+
+// A caption as labels draw it, in the window's units: "\r\n" breaks lines, "&" marks
+// the next character, each line from the left or centred in `width`.
+void DrawCaptionText(QPainter& painter, const QFont& font, const QString& caption, int width,
+                     Qt::Alignment horizontal);
 
 // A plain widget whose mouse events go to its control's handlers.
 class MouseWidget : public QWidget, public WidgetControl {

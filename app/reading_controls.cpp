@@ -1,5 +1,7 @@
 #include "app/reading_controls.h"
 
+#include "app/display_settings.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 
@@ -26,6 +28,10 @@ bool ChoosingWhileAutoReads() {
 
 void KeepPreferences(const Preferences& preferences) {
   ApplySoundLevels(preferences);
+  if (preferences.smoothPictures != SmoothPictures()) {
+    SetSmoothPictures(preferences.smoothPictures);
+    for (QWidget* shown : QApplication::topLevelWidgets()) shown->update();
+  }
   StorePreferences(preferences);
 }
 
@@ -40,8 +46,8 @@ ReadingControls::ReadingControls(MainWindow& window)
                                                       window.SetZoom(zoom);
                                                       StoreZoom(zoom);
                                                     },
-                                                .fullScreen = {},
-                                                .setFullScreen = {},
+                                                .fullScreen = [&window] { return window.FullScreen(); },
+                                                .setFullScreen = [&window](bool on) { window.SetFullScreen(on); },
                                                 .changed = KeepPreferences,
                                             })) {
   TheReadingModes().onChange = [this](ReadingMode mode) { mark_->Show(mode); };

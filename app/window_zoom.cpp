@@ -30,6 +30,8 @@ int WindowZoom() { return g_zoom; }
 
 void SetWindowZoom(int zoom) { g_zoom = std::clamp(zoom, kSmallestZoom, kLargestZoom); }
 
+void SetDrawnZoom(int zoom) { g_zoom = std::clamp(zoom, kSmallestZoom, kLargestDrawnZoom); }
+
 int StoredZoom() {
   bool valid = false;
   const int zoom = Configuration().value(kZoomKey).toInt(&valid);

@@ -11,6 +11,8 @@ namespace vor {
 
 inline constexpr int kSmallestZoom = 1;
 inline constexpr int kLargestZoom = 4;
+// Full screen may draw larger than any windowed zoom: as large as the screen allows.
+inline constexpr int kLargestDrawnZoom = 64;
 
 enum class ZoomStep { In, Out, Reset };
 
@@ -20,6 +22,8 @@ int ZoomAfter(int zoom, ZoomStep step);
 // The zoom the window is drawn at; 1 until it is set.
 int WindowZoom();
 void SetWindowZoom(int zoom);
+// The factor of a full screen, kept within 1..kLargestDrawnZoom.
+void SetDrawnZoom(int zoom);
 
 // A window-unit length in the toolkit's units at the current zoom.
 inline int Zoomed(int length) { return length * WindowZoom(); }

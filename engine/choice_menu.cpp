@@ -2,6 +2,7 @@
 // text area; the one under the pointer is shown inverted; a click jumps to its label.
 #include "common/errors.h"
 #include "engine/line_rules.h"
+#include "engine/page_observer.h"
 #include "engine/story_engine.h"
 
 namespace vor {
@@ -69,6 +70,10 @@ void ClearHighlight() {
 }
 
 void SelectChoice(std::int32_t index) {
+  // A bad index still fails where it always did, after the menu is hidden.
+  if (index >= 0 && static_cast<std::size_t>(index) < Engine.ChoiceLabels.size() &&
+      Engine.ChoiceLabels[static_cast<std::size_t>(index)] != nullptr)
+    NotifyChoiceTaken(Engine.ChoiceLabels[static_cast<std::size_t>(index)]->Caption());
   HideChoices();
   --Engine.CurrentLine;
   JumpToLabel(At(Engine.ChoiceTargets, index));

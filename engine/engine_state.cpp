@@ -3,6 +3,7 @@
 #include "engine/engine_state.h"
 
 #include "common/errors.h"
+#include "engine/page_observer.h"
 #include "engine/story_engine.h"
 
 namespace vor {
@@ -38,6 +39,7 @@ void ResetEngine() {
   Engine.Stopped = 0;
   Engine.StepPending = false;
   Engine.ChoiceActive = 0;
+  NotifyStoryRestarted();
 }
 
 void ReleaseEngine() {

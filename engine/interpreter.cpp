@@ -3,6 +3,7 @@
 #include "engine/application.h"
 #include "common/errors.h"
 #include "engine/line_rules.h"
+#include "engine/page_observer.h"
 #include "engine/story_engine.h"
 #include "engine/picture_view.h"
 #include "engine/read_marks.h"
@@ -102,6 +103,7 @@ void AppendMessageLine(const std::string& line) {
     Engine.MessageText += line + "\r\n";
     ++Engine.MessageLineCount;
   } else {
+    NotifyPageEnded(Engine.MessageText);
     Engine.MessageText = line + "\r\n";
     Engine.MessageLineCount = 1;
   }
@@ -109,6 +111,7 @@ void AppendMessageLine(const std::string& line) {
 }
 
 void ClearMessage() {
+  NotifyPageEnded(Engine.MessageText);
   Engine.MessageText.clear();
   Engine.MessageLineCount = 0;
   Engine.MessageLabel->SetCaption("");

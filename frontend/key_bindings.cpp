@@ -4,6 +4,7 @@
 
 #include "engine/engine_state.h"
 #include "engine/story_engine.h"
+#include "frontend/page_history.h"
 
 namespace vor {
 namespace {
@@ -20,6 +21,10 @@ constexpr std::array kBindings{
     KeyBinding{K::Up, G::HighlightPrevious, 0},
     KeyBinding{K::Down, G::HighlightNext, 0},
     KeyBinding{K::Escape, G::RightClick, 0},
+    KeyBinding{K::Left, G::HighlightAcross, 0},
+    KeyBinding{K::Right, G::HighlightAcross, 1},
+    KeyBinding{K::PageUp, G::OpenHistory, 0},
+    KeyBinding{K::WheelUp, G::OpenHistory, 0},
     KeyBinding{K::Digit1, G::ClickChoice, 0},
     KeyBinding{K::Digit2, G::ClickChoice, 1},
     KeyBinding{K::Digit3, G::ClickChoice, 2},
@@ -49,6 +54,42 @@ std::int32_t NextShownChoice(int step) {
     if (ChoiceShown(at)) return at;
   }
   return -1;
+}
+
+// In a menu of two columns, the choice level with the highlighted one in the column
+// `toRight` names; where that column is shorter, its last choice. From no highlight,
+// the top of that column. -1 when there is none to move to.
+std::int32_t ChoiceAcross(bool toRight) {
+  const std::int32_t perColumn = (Engine.LastChoiceIndex + 1) / 2;
+  if (perColumn <= 0 || !ChoiceShown(perColumn)) return -1;  // one column only
+  const std::int32_t row =
+      ChoiceShown(Engine.HighlightedChoice) ? Engine.HighlightedChoice % perColumn : 0;
+  const std::int32_t first = toRight ? perColumn : 0;
+  for (std::int32_t at = first + row; at >= first; --at)
+    if (ChoiceShown(at)) return at;
+  return -1;
+}
+
+void BrowseHistory(InputKey key) {
+  PageHistory& history = History();
+  switch (key) {
+    case K::PageUp:
+    case K::WheelUp:
+      history.Older();
+      break;
+    case K::PageDown:
+    case K::WheelDown:
+      history.Newer();
+      break;
+    case K::Space:
+    case K::Enter:
+    case K::Return:
+    case K::Escape:
+      history.Close();
+      break;
+    default:
+      break;
+  }
 }
 
 void MakeGesture(const KeyBinding& binding) {
@@ -81,6 +122,14 @@ void MakeGesture(const KeyBinding& binding) {
     case G::ClickChoice:
       if (ChoiceShown(binding.choice)) SelectChoice(binding.choice);
       break;
+    case G::HighlightAcross:
+      if (const std::int32_t across = ChoiceAcross(binding.choice == 1); across >= 0) HighlightChoice(across);
+      break;
+    case G::OpenHistory:
+      // As the data menu, only while the story waits for the reader: with a step
+      // pending, the story would go on behind the history.
+      if (!Engine.StepPending) History().Open();
+      break;
     case G::RightClick:
       break;
   }
@@ -91,6 +140,10 @@ void MakeGesture(const KeyBinding& binding) {
 std::span<const KeyBinding> KeyBindings() { return kBindings; }
 
 void PerformKey(InputKey key) {
+  if (History().Showing()) {
+    BrowseHistory(key);
+    return;
+  }
   for (const KeyBinding& binding : kBindings)
     if (binding.key == key) MakeGesture(binding);
 }

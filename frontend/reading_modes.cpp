@@ -1,5 +1,7 @@
 #include "frontend/reading_modes.h"
 
+#include "frontend/page_history.h"
+
 #include <string_view>
 
 #include "common/errors.h"
@@ -139,7 +141,10 @@ void ReadingModes::UpdateTimer() {
   }
 }
 
-bool ReadingModes::OnPlayPage() const { return Engine.PlayPage != nullptr && Engine.PlayPage->Visible(); }
+// The live page, not the data menu over it nor the history in its place.
+bool ReadingModes::OnPlayPage() const {
+  return Engine.PlayPage != nullptr && Engine.PlayPage->Visible() && !History().Showing();
+}
 
 void ReadingModes::Tick(std::uint32_t now) {
   if (holdPending_ && static_cast<std::int32_t>(now - holdStart_) >= kHoldDelayMs) {

@@ -5,6 +5,7 @@
 #include "common/errors.h"
 #include "engine/story_engine.h"
 #include "frontend/main_loop.h"
+#include "frontend/page_history.h"
 #include "media/music.h"
 #include "media/sound_effects.h"
 
@@ -45,6 +46,7 @@ void StartWindow(WindowHost& host, BoundControls& bound) {
   BindEngine(&host.ControlNamed("messageLabel"), &host.PictureNamed("pictureImage"), bound.choiceLabels,
              &host.ControlNamed("pictureArea"), &host.ControlNamed("playPage"), &host.ControlNamed("dataMenuPage"),
              bound.loadButtons);
+  WatchPages();
   ResetEngine();
   if (!LoadScript(kScriptFileName)) return;
   // A first step that fails (say, a broken first picture) is reported, and the story

@@ -89,7 +89,9 @@ class ZoomedWindowTest : public ::testing::Test {
 };
 
 TEST_F(ZoomedWindowTest, WidgetsGrowWithTheZoomWhileTheEngineSeesTheWindowsUnits) {
-  for (int zoom : {2, 4, 1}) {
+  // The offscreen screen, 800 pixels wide, holds three times the window, not four.
+  ASSERT_EQ(window->LargestWindowedZoom(), 3);
+  for (int zoom : {2, 3, 1}) {
     window->SetZoom(zoom);
     EXPECT_EQ(window->size(), QSize(206 * zoom, 190 * zoom));
     EXPECT_EQ(window->FindWidget("textArea").geometry(), QRect(0, 128 * zoom, 208 * zoom, 64 * zoom));
@@ -98,6 +100,16 @@ TEST_F(ZoomedWindowTest, WidgetsGrowWithTheZoomWhileTheEngineSeesTheWindowsUnits
     EXPECT_EQ((std::array{page.Left(), page.Top(), page.Width(), page.Height()}), (std::array{-1, -1, 208, 192}));
     EXPECT_EQ(window->FindWidget("saveButton0").font().pixelSize(), 12 * zoom);
   }
+}
+
+TEST_F(ZoomedWindowTest, TheWindowNeverGrowsPastTheScreen) {
+  window->SetZoom(4);  // as a zoom stored on a larger screen
+  EXPECT_EQ(window->size(), QSize(206 * 3, 190 * 3));
+  EXPECT_EQ(WindowZoom(), 3);
+  for (int i = 0; i < 2; ++i) Key(Qt::Key_Plus, Qt::ControlModifier);
+  EXPECT_EQ(window->size(), QSize(206 * 3, 190 * 3)) << "Ctrl+Plus at the largest fitting zoom";
+  Key(Qt::Key_Minus, Qt::ControlModifier);
+  EXPECT_EQ(window->size(), QSize(206 * 2, 190 * 2));
 }
 
 TEST_F(ZoomedWindowTest, KeysAndWheelStepTheStory) {

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QDir>
 #include <QMouseEvent>
 
 #include "app/main_window.h"
@@ -72,7 +73,8 @@ TEST_F(WindowTest, OnCreateShrinksTheWindowAndPlacesBothPages) {
   Start({"一行目"});
   EXPECT_EQ(form->size(), QSize(206, 190));
   EXPECT_EQ(form->minimumSize(), form->maximumSize());
-  for (QChar c : form->windowTitle()) EXPECT_EQ(c.category(), QChar::Other_Format);  // nothing visible
+  // Listed by name: the story folder's, then the player's.
+  EXPECT_EQ(form->windowTitle(), QDir::current().dirName() + QStringLiteral(" — v_or"));
   EXPECT_FALSE(form->windowFlags() & Qt::WindowMaximizeButtonHint);
   for (const char* page : {"playPage", "dataMenuPage"}) EXPECT_EQ(W(page).geometry(), QRect(-1, -1, 208, 192)) << page;
   EXPECT_TRUE(C("playPage").Visible());
@@ -140,7 +142,7 @@ TEST_F(WindowTest, LaterControlsLieAboveEarlierSiblings) {
   Start({"一行目"});
   const QObjectList& text = W("textArea").children();
   EXPECT_LT(text.indexOf(&W("messageLabel")), text.indexOf(&W("choiceLabel0")));
-  const QObjectList& pages = form->children();
+  const QObjectList& pages = W("playPage").parentWidget()->children();
   EXPECT_LT(pages.indexOf(&W("playPage")), pages.indexOf(&W("dataMenuPage")));
 }
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <set>
 
+#include "frontend/page_history.h"
 #include "tests/support/engine_fixture.h"
 
 namespace vor::test {
@@ -41,7 +42,7 @@ std::string Landed() {
 TEST_F(KeyBindingsTest, TheTableBindsEveryKeyOnceAndNothingToSaveOrLoad) {
   std::set<K> seen;
   for (const KeyBinding& binding : KeyBindings()) EXPECT_TRUE(seen.insert(binding.key).second);
-  EXPECT_EQ(seen.size(), 16u);
+  EXPECT_EQ(seen.size(), static_cast<std::size_t>(K::Digit8) + 1) << "every key has its binding";
   for (int i = 0; i < 8; ++i) {
     const auto& binding = *std::find_if(KeyBindings().begin(), KeyBindings().end(),
                                         [&](const KeyBinding& b) { return b.key == kDigits[i]; });
@@ -122,6 +123,86 @@ TEST_F(KeyBindingsTest, ArrowsMoveTheHighlightRoundTheMenuAndEnterPicksIt) {
   EXPECT_EQ(Landed(), "at 4\r\n");
   PerformKey(K::Down);  // no menu: nothing to highlight
   EXPECT_EQ(Engine.HighlightedChoice, -1);
+}
+
+TEST_F(KeyBindingsTest, LeftAndRightMoveTheHighlightBetweenTheColumns) {
+  LoadMenuStory();  // left column c0..c3, right column c4 c5
+  struct Step {
+    K key;
+    std::int32_t highlighted;
+  } steps[] = {{K::Left, 0},  {K::Right, 4}, {K::Right, 4}, {K::Down, 5}, {K::Left, 1}, {K::Down, 2},
+               {K::Right, 5}, {K::Left, 1},  {K::Down, 2},  {K::Down, 3}, {K::Right, 5}};
+  for (const Step& s : steps) {
+    PerformKey(s.key);
+    EXPECT_EQ(Engine.HighlightedChoice, s.highlighted) << "after key " << static_cast<int>(s.key);
+  }
+  PerformKey(K::Return);
+  EXPECT_EQ(Landed(), "at 5\r\n");
+
+  // One column: nothing beside anything.
+  LoadStory({"a@x", "b@y", "@x", "at x", "@y", "at y"});
+  AdvanceScript();
+  PerformKey(K::Down);
+  for (K key : {K::Right, K::Left}) {
+    PerformKey(key);
+    EXPECT_EQ(Engine.HighlightedChoice, 0);
+  }
+}
+
+class HistoryKeysTest : public KeyBindingsTest {
+ protected:
+  HistoryKeysTest() { WatchPages(); }
+  ~HistoryKeysTest() override {
+    History().StoryRestarted();
+    SetPageObserver(nullptr);
+  }
+};
+
+TEST_F(HistoryKeysTest, PageUpAndTheWheelBrowseEarlierPagesAndNoKeyReachesTheStory) {
+  LoadStory({"one", "", "two", "", "c0@l0", "c1@l1", "@l0", "after", "@l1", "other"});
+  PerformKey(K::PageUp);
+  EXPECT_FALSE(History().Showing()) << "nothing read yet";
+  for (int i = 0; i < 3; ++i) PerformKey(K::Space);  // "two", then the menu
+  ASSERT_EQ(Engine.ChoiceActive, 1);
+  const std::string live = messageLabel.caption;
+  const std::int32_t line = Engine.CurrentLine;
+
+  struct Step {
+    K key;
+    bool showing;
+    std::size_t back;
+  } steps[] = {{K::WheelUp, true, 0}, {K::PageUp, true, 1}, {K::PageUp, true, 1},  {K::Digit1, true, 1},
+               {K::Up, true, 1},      {K::Right, true, 1},  {K::PageDown, true, 0}, {K::WheelDown, false, 0},
+               {K::PageUp, true, 0},  {K::Escape, false, 0}, {K::WheelUp, true, 0}, {K::Return, false, 0}};
+  for (const Step& s : steps) {
+    PerformKey(s.key);
+    EXPECT_EQ(History().Showing(), s.showing) << "after key " << static_cast<int>(s.key);
+    if (s.showing) {
+      EXPECT_EQ(History().ShownBack(), s.back);
+    }
+    EXPECT_EQ(Engine.ChoiceActive, 1);
+    EXPECT_EQ(Engine.CurrentLine, line);
+    EXPECT_EQ(Engine.HighlightedChoice, -1);
+  }
+  EXPECT_EQ(messageLabel.caption, live);
+  EXPECT_FALSE(dataMenuPage.visible) << "Escape closed the history, not opened the menu";
+  PerformKey(K::Digit2);
+  ASSERT_EQ(History().Count(), 3u);
+  EXPECT_EQ(History().Page(0).choice, "c1");
+  EXPECT_EQ(History().Page(1).text, "two\r\n");
+  EXPECT_EQ(History().Page(2).text, "one\r\n");
+}
+
+TEST_F(HistoryKeysTest, TheHistoryWaitsForARunningCommandAsTheDataMenuDoes) {
+  LoadStory({"one", "", "#Cg", "two"});
+  PerformKey(K::Space);
+  PerformKey(K::Space);  // the page turns, the command starts
+  ASSERT_TRUE(Engine.StepPending);
+  PerformKey(K::PageUp);
+  EXPECT_FALSE(History().Showing());
+  AutoStepTick();
+  PerformKey(K::PageUp);
+  EXPECT_TRUE(History().Showing());
 }
 
 TEST_F(KeyBindingsTest, EscapeOpensAndClosesTheDataMenuWhereNoOtherKeyActs) {

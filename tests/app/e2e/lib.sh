@@ -26,10 +26,10 @@ fail() {
   exit 1
 }
 
-start_x() {
+start_x() {  # [WxH of the screen, 640x480 unless given]
   # Xvfb picks a free display itself and tells which on the given descriptor; it keeps
   # serving between one program and the next (-noreset).
-  Xvfb -displayfd 9 -screen 0 640x480x24 -nolisten tcp -noreset 9>"$WORK/display" 2>"$WORK/xvfb.log" &
+  Xvfb -displayfd 9 -screen 0 "${1:-640x480}x24" -nolisten tcp -noreset 9>"$WORK/display" 2>"$WORK/xvfb.log" &
   XVFB_PID=$!
   for _ in $(seq 100); do
     [ -s "$WORK/display" ] && break
