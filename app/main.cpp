@@ -17,6 +17,8 @@
 #include "app/main_window.h"
 #include "app/window_zoom.h"
 #include "engine/application.h"
+#include "common/file_names.h"
+#include "engine/start_place.h"
 #include "engine/story_engine.h"
 #include "media/picture_files.h"
 #include "platform/audio_device.h"
@@ -37,6 +39,25 @@ std::optional<int> AnswerWithoutWindow(const vor::CommandLine& command) {
       return 2;
     case vor::CommandLine::Action::Play:
       break;
+  }
+  return std::nullopt;
+}
+
+// A start place the script does not have is a command-line error, told before any
+// window. A script that does not load is left to the window, which reports it.
+std::optional<int> CheckStartPlace(const vor::CommandLine& command) {
+  if (!command.at || !vor::FileExists(vor::kScriptFileName)) return std::nullopt;
+  std::vector<std::string> table;
+  try {
+    table = vor::ReadScriptTable(vor::kScriptFileName);
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+  try {
+    vor::FindStartPlace(table, static_cast<std::int32_t>(table.size()), *command.at);
+  } catch (const vor::Error& e) {
+    std::cerr << "v_or: " << e.what() << '\n';
+    return 2;
   }
   return std::nullopt;
 }
@@ -67,9 +88,13 @@ int main(int argc, char* argv[]) {
     vor::SetApplication(nullptr);
     return *status;
   }
+  if (const std::optional<int> status = CheckStartPlace(command)) {
+    vor::SetApplication(nullptr);
+    return *status;
+  }
   vor::SetMainLoopPlatform(&application, [](const std::exception& e) { vor::ShowErrorReport(e); });
   {
-    vor::MainWindow window;
+    vor::MainWindow window(vor::StartOptions{command.at, command.watch});
     window.SetZoom(vor::StoredZoom());
     window.show();
     // The toolkit's dispatch until the first paint starts the main loop, which then

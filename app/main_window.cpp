@@ -6,6 +6,8 @@
 
 #include "app/error_report.h"
 #include "app/key_input.h"
+#include "app/notice_bar.h"
+#include "frontend/live_reload.h"
 #include "frontend/main_loop.h"
 #include "frontend/window_definition.h"
 #include "frontend/event_wiring.h"
@@ -72,7 +74,7 @@ WidgetControl* CreateControl(ControlKind kind, QWidget* parent, QWidget*& widget
 
 }  // namespace
 
-MainWindow::MainWindow() {
+MainWindow::MainWindow(StartOptions options) : options_(std::move(options)) {
   const WindowFrameDefinition& form = WindowFrame();
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
@@ -87,7 +89,13 @@ MainWindow::MainWindow() {
   BuildFromDefinition();
   WireHandlers();
   new KeyInput(*this);
+  TheLiveReload().SetNotice(new NoticeBar(*this));
   Guarded([this] { OnCreate(); });
+}
+
+MainWindow::~MainWindow() {
+  TheLiveReload().Stop();
+  TheLiveReload().SetNotice(nullptr);
 }
 
 void MainWindow::BuildFromDefinition() {
@@ -170,7 +178,7 @@ void MainWindow::SetZoom(int zoom) {
 void MainWindow::OnCreate() {
   BoundControls bound;
   try {
-    StartWindow(*this, bound);
+    StartWindow(*this, bound, options_);
   } catch (...) {
     ChoiceLabels = bound.choiceLabels;
     LoadButtons = bound.loadButtons;

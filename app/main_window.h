@@ -14,8 +14,9 @@ namespace vor {
 
 class MainWindow : public QWidget, public WindowHost {
  public:
-  // Builds the controls from the definition, then runs OnCreate.
-  MainWindow();
+  // Builds the controls from the definition, then runs OnCreate with `options`.
+  explicit MainWindow(StartOptions options = {});
+  ~MainWindow() override;
 
   // The control of that name; raises the range error for an unknown name.
   WidgetControl& FindControl(const std::string& name) const;
@@ -46,6 +47,7 @@ class MainWindow : public QWidget, public WindowHost {
   void SetClientSize(int width, int height) override;
 
   std::map<std::string, std::pair<QWidget*, WidgetControl*>, std::less<>> controls_;
+  StartOptions options_;
   bool firstShowSeen_ = false;
   QSize clientSize_{0, 0};  // in the window's own units
 };

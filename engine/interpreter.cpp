@@ -100,11 +100,13 @@ void AppendMessageLine(const std::string& line) {
   } else {
     Engine.MessageText = line + "\r\n";
     Engine.MessageLineCount = 1;
+    Engine.PageStartLine = Engine.CurrentLine;
   }
   Engine.MessageLabel->SetCaption(Engine.MessageText);
 }
 
 void ClearMessage() {
+  Engine.PageStartLine = Engine.CurrentLine;
   Engine.MessageText.clear();
   Engine.MessageLineCount = 0;
   Engine.MessageLabel->SetCaption("");

@@ -4,6 +4,7 @@
 
 #include "common/errors.h"
 #include "engine/story_engine.h"
+#include "frontend/live_reload.h"
 #include "media/music.h"
 #include "media/sound_effects.h"
 #include "common/clock.h"
@@ -91,6 +92,7 @@ std::function<void(const std::exception&)> platformReport = [](const std::except
 void FireProgramSlot(int slot) {
   if (slot == 1) MidiPoll();
   if (slot == 2) AutoStepTick();
+  if (slot == LiveReload::kTimerSlot) TheLiveReload().Poll();
 }
 
 }  // namespace
