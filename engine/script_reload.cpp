@@ -98,7 +98,12 @@ ReloadResult ReloadScriptKeepingPlace(std::vector<std::string> table) {
   const LineMatching matching(old, table);
   const bool kept = PageKept(old, matching, start, current);
   const MappedPosition newStart = matching.Map(start);
-  const MappedPosition newCurrent = matching.Map(current);
+  // The reader stands just after the last line they saw: lines written there since
+  // come next, even where the line that was next is still there.
+  MappedPosition newCurrent = matching.Map(current);
+  if (current > 0) {
+    if (const MappedPosition last = matching.Map(current - 1); last.kept) newCurrent = {last.index + 1, true};
+  }
   InstallScript(std::move(table));
   if (kept) {
     result.outcome = ReloadOutcome::SamePage;

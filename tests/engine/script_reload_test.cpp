@@ -39,6 +39,8 @@ TEST_F(ScriptReloadTest, TheReaderKeepsTheirPlace) {
        ReloadOutcome::SamePage, Page({"a", "b"}), Page({"a", "b", "C!"})},
       {"a line added above the page", {"p", "", "a", "b", "c"}, 3, {"new", "", "p", "", "a", "b", "c"},
        ReloadOutcome::SamePage, Page({"a", "b"}), Page({"a", "b", "c"})},
+      {"lines added after the last one read", {"a", "b"}, 2, {"a", "b", "c", "d"},
+       ReloadOutcome::SamePage, Page({"a", "b"}), Page({"a", "b", "c"})},
       {"a line added inside the page", {"a", "b", "c"}, 2, {"a", "x", "b", "c"},
        ReloadOutcome::SamePage, Page({"a", "x", "b"}), Page({"a", "x", "b", "c"})},
       {"a line of the page deleted", {"a", "b", "c", "d"}, 3, {"a", "c", "d"},

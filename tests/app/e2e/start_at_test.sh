@@ -5,6 +5,9 @@
 source "$(dirname "$0")/lib.sh" "$@"
 
 start_x
+# The toolkit's own warnings would share the error output.
+export XDG_RUNTIME_DIR="$WORK/runtime"
+mkdir -m 0700 "$XDG_RUNTIME_DIR"
 lines=('#Cg red.bmp' '一行目' '' '#Cg green.bmp' '@forest' '森に着いた')
 for i in $(seq 7 118); do lines+=("行 $i"); done
 lines+=('#Cg blue.bmp' 'ここが百二十行目' '@end' '終わり')
