@@ -49,7 +49,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
 }
 
 std::string UsageText() {
-  return "Usage: v_or [--choose] [STORY]\n"
+  return "Usage: v_or [--choose] [--watch] [--at PLACE] [STORY]\n"
          "Plays the story in STORY: a story folder (the one that holds dat/1.txt), its dat\n"
          "folder, or its dat/1.txt. Without STORY, plays the story in the current folder.\n"
          "The save slots save0.dat to save2.dat are written in the story folder.\n"
