@@ -11,6 +11,7 @@
 #include "app/error_report.h"
 #include "app/key_help_dialog.h"
 #include "app/main_window.h"
+#include "frontend/live_reload.h"
 
 namespace vor {
 namespace {
@@ -120,6 +121,10 @@ void KeyInput::OnKey(int key, Qt::KeyboardModifiers modifiers, bool autoRepeat) 
     if (zoom == WindowZoom()) return;
     window_.SetZoom(zoom);
     StoreZoom(zoom);
+    return;
+  }
+  if (key == Qt::Key_R && (modifiers & ~Qt::KeypadModifier) == Qt::ShiftModifier) {
+    if (!autoRepeat) Guarded([] { TheLiveReload().Toggle(); });
     return;
   }
   const auto input = ToInputKey(key, modifiers & ~Qt::KeypadModifier);

@@ -21,6 +21,8 @@
 #include "app/window_zoom.h"
 #include "app/display_settings.h"
 #include "engine/application.h"
+#include "common/file_names.h"
+#include "engine/start_place.h"
 #include "engine/story_engine.h"
 #include "media/picture_files.h"
 #include "platform/audio_device.h"
@@ -41,6 +43,25 @@ std::optional<int> AnswerWithoutWindow(const vor::CommandLine& command) {
       return 2;
     case vor::CommandLine::Action::Play:
       break;
+  }
+  return std::nullopt;
+}
+
+// A start place the script does not have is a command-line error, told before any
+// window. A script that does not load is left to the window, which reports it.
+std::optional<int> CheckStartPlace(const vor::CommandLine& command) {
+  if (!command.at || !vor::FileExists(vor::kScriptFileName)) return std::nullopt;
+  std::vector<std::string> table;
+  try {
+    table = vor::ReadScriptTable(vor::kScriptFileName);
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+  try {
+    vor::FindStartPlace(table, static_cast<std::int32_t>(table.size()), *command.at);
+  } catch (const vor::Error& e) {
+    std::cerr << "v_or: " << e.what() << '\n';
+    return 2;
   }
   return std::nullopt;
 }
@@ -71,13 +92,17 @@ int main(int argc, char* argv[]) {
     vor::SetApplication(nullptr);
     return *status;
   }
+  if (const std::optional<int> status = CheckStartPlace(command)) {
+    vor::SetApplication(nullptr);
+    return *status;
+  }
   vor::SetMainLoopPlatform(&application, [](const std::exception& e) { vor::ShowErrorReport(e); });
   vor::ThePreferences() = vor::StoredPreferences();
   vor::ApplySoundLevels(vor::ThePreferences());
   {
     // Before the window: its start-up already shows the story's first lines.
     vor::ReadMarksStore readMarks;
-    vor::MainWindow window;
+    vor::MainWindow window(vor::StartOptions{command.at, command.watch});
     new vor::ReadingControls(window);
     window.SetZoom(vor::StoredZoom());
     if (vor::StoredFullScreen())

@@ -11,6 +11,8 @@
 #include "app/error_report.h"
 #include "app/history_view.h"
 #include "app/key_input.h"
+#include "app/notice_bar.h"
+#include "frontend/live_reload.h"
 #include "frontend/main_loop.h"
 #include "frontend/window_definition.h"
 #include "frontend/event_wiring.h"
@@ -78,7 +80,7 @@ WidgetControl* CreateControl(ControlKind kind, QWidget* parent, QWidget*& widget
 
 }  // namespace
 
-MainWindow::MainWindow() {
+MainWindow::MainWindow(StartOptions options) : options_(std::move(options)) {
   const WindowFrameDefinition& form = WindowFrame();
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
@@ -98,7 +100,14 @@ MainWindow::MainWindow() {
   history_ = new HistoryView(*this, *stage_);
   SetBoxOwner(this);
   new KeyInput(*this);
+  TheLiveReload().SetNotice(new NoticeBar(*this));
   Guarded([this] { OnCreate(); });
+}
+
+MainWindow::~MainWindow() {
+  TheLiveReload().Stop();
+  TheLiveReload().SetNotice(nullptr);
+  SetBoxOwner(nullptr);
 }
 
 void MainWindow::BuildFromDefinition() {
@@ -260,7 +269,7 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
 void MainWindow::OnCreate() {
   BoundControls bound;
   try {
-    StartWindow(*this, bound);
+    StartWindow(*this, bound, options_);
   } catch (...) {
     ChoiceLabels = bound.choiceLabels;
     LoadButtons = bound.loadButtons;
@@ -268,10 +277,6 @@ void MainWindow::OnCreate() {
   }
   ChoiceLabels = bound.choiceLabels;
   LoadButtons = bound.loadButtons;
-}
-
-MainWindow::~MainWindow() {
-  SetBoxOwner(nullptr);
 }
 
 void MainWindow::OnFirstShow() { RunMainLoop(); }

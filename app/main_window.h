@@ -16,8 +16,8 @@ class HistoryView;
 
 class MainWindow : public QWidget, public WindowHost {
  public:
-  // Builds the controls from the definition, then runs OnCreate.
-  MainWindow();
+  // Builds the controls from the definition, then runs OnCreate with `options`.
+  explicit MainWindow(StartOptions options = {});
   ~MainWindow() override;
 
   // The control of that name; raises the range error for an unknown name.
@@ -67,6 +67,7 @@ class MainWindow : public QWidget, public WindowHost {
   std::map<std::string, std::pair<QWidget*, WidgetControl*>, std::less<>> controls_;
   QWidget* stage_ = nullptr;  // holds the pages; the window around it is black in full screen
   HistoryView* history_ = nullptr;
+  StartOptions options_;
   bool firstShowSeen_ = false;
   bool fullScreen_ = false;
   int windowedZoom_ = 1;

@@ -126,6 +126,19 @@ int IoCodeFromErrno(int err) {
   }
 }
 
+std::optional<FileStamp> FileSystem::StampOf(const std::string& path) {
+  std::error_code error;
+  if (!fs::is_regular_file(path, error) || error) return std::nullopt;
+  const fs::file_time_type modified = fs::last_write_time(path, error);
+  if (error) return std::nullopt;
+  const std::uintmax_t size = fs::file_size(path, error);
+  if (error) return std::nullopt;
+  FileStamp stamp;
+  stamp.modified = static_cast<std::int64_t>(modified.time_since_epoch().count());
+  stamp.size = static_cast<std::uint64_t>(size);
+  return stamp;
+}
+
 FileSystem& StandardFileSystem() {
   static PortableFileSystem files;
   return files;

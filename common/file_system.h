@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +35,16 @@ class ReadableFile {
 
 enum class EntryKind { Missing, File, Folder, Other };
 
+// What tells one version of a file from the next without reading it. Editors save in
+// place, by writing a new file and renaming it over the old, or in several steps; any
+// of these changes the stamp.
+struct FileStamp {
+  std::int64_t modified = 0;   // last modification, in the file system's own ticks
+  std::uint64_t size = 0;
+  std::uint64_t identity = 0;  // which file it is (a file renamed over it is another)
+  friend bool operator==(const FileStamp&, const FileStamp&) = default;
+};
+
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
@@ -46,6 +57,9 @@ class FileSystem {
   // The names in `folder` ("" is the working folder), without "." and ".."; empty when
   // it cannot be read.
   virtual std::vector<std::string> ListFolder(const std::string& folder) = 0;
+  // The stamp of the file at `path`; empty when there is none. The default knows only
+  // what standard C++ tells: the modification time and the size.
+  virtual std::optional<FileStamp> StampOf(const std::string& path);
 };
 
 // The file system in use, and the host's choice of it (kept by reference: the host's

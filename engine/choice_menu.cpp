@@ -52,6 +52,7 @@ bool ShowChoices() {
   --Engine.CurrentLine;
   Engine.ChoiceActive = 1;
   ClearMessage();
+  Engine.PageStartLine = Engine.CurrentLine - (n - 1);
   for (std::int32_t k = 0; k < n; ++k) ChoiceLabel(k)->SetVisible(true);
   return true;
 }

@@ -23,6 +23,10 @@ struct EngineState {
   // Message window: every line of the page ends with "\r\n".
   std::string MessageText;
   std::int32_t MessageLineCount = 0;
+  // Where the page on show began: the line whose step cleared it or started it afresh.
+  // Not saved; -1 when unknown, after a slot has been loaded. A reloaded script finds
+  // the reader's page by it.
+  std::int32_t PageStartLine = -1;
 
   // Flow flags. Stopped and ChoiceActive are bytes because slot files hold them as
   // such; ChoiceActive is tested for exactly 1.

@@ -106,12 +106,14 @@ void AppendMessageLine(const std::string& line) {
     NotifyPageEnded(Engine.MessageText);
     Engine.MessageText = line + "\r\n";
     Engine.MessageLineCount = 1;
+    Engine.PageStartLine = Engine.CurrentLine;
   }
   Engine.MessageLabel->SetCaption(Engine.MessageText);
 }
 
 void ClearMessage() {
   NotifyPageEnded(Engine.MessageText);
+  Engine.PageStartLine = Engine.CurrentLine;
   Engine.MessageText.clear();
   Engine.MessageLineCount = 0;
   Engine.MessageLabel->SetCaption("");

@@ -34,6 +34,7 @@ SaveRecord RecordFromEngine() {
 
 void RecordToEngine(const SaveRecord& r) {
   Engine.CurrentLine = r.CurrentLine;
+  Engine.PageStartLine = -1;
   Engine.MessageText = r.MessageText;
   Engine.MessageLineCount = r.MessageLineCount;
   Engine.Stopped = r.Stopped;

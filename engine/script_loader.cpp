@@ -24,8 +24,13 @@ std::vector<std::string> ReadScriptTable(const std::string& fileName) {
   stored.reserve(fileLines.size() + 1);
   TokenArray pieces, tokens;
   for (const std::string& line : fileLines) {
-    if (stored.size() + 1 >= static_cast<std::size_t>(kScriptCapacity)) throw RangeError();
-    stored.push_back(StoredScriptLine(line, pieces, tokens));
+    const int fileLine = static_cast<int>(stored.size()) + 1;
+    if (stored.size() + 1 >= static_cast<std::size_t>(kScriptCapacity)) throw ScriptLineError(fileLine);
+    try {
+      stored.push_back(StoredScriptLine(line, pieces, tokens));
+    } catch (const RangeError&) {
+      throw ScriptLineError(fileLine);
+    }
   }
   stored.push_back("#End");
   return stored;
@@ -35,6 +40,7 @@ void InstallScript(std::vector<std::string> table) {
   if (table.empty() || table.size() > static_cast<std::size_t>(kScriptCapacity)) throw RangeError();
   for (std::size_t i = 0; i < table.size(); ++i) Engine.ScriptLines[i] = std::move(table[i]);
   Engine.CurrentLine = 0;
+  Engine.PageStartLine = 0;
   Engine.LineCount = static_cast<std::int32_t>(table.size());
 }
 

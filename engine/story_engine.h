@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/errors.h"
 #include "engine/engine_state.h"
 #include "common/shift_jis_text.h"
 
@@ -30,6 +31,16 @@ bool LoadScript(const std::string& fileName);
 // against every limit without touching the engine; then the table put in place, at
 // line 0.
 std::vector<std::string> ReadScriptTable(const std::string& fileName);
+// The range error of a script line that cannot be stored (or of one line too many),
+// with the line's number in the file, 1-based.
+class ScriptLineError : public RangeError {
+ public:
+  explicit ScriptLineError(int line) : line_(line) {}
+  int Line() const { return line_; }
+
+ private:
+  int line_;
+};
 void InstallScript(std::vector<std::string> table);
 // The missing-script message, after which the program ends.
 void ReportMissingScript();

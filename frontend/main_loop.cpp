@@ -4,6 +4,7 @@
 
 #include "common/errors.h"
 #include "engine/story_engine.h"
+#include "frontend/live_reload.h"
 #include "media/music.h"
 #include "media/sound_effects.h"
 #include "common/clock.h"
@@ -16,7 +17,7 @@ void MainLoop::InitTimers(const std::function<std::uint32_t()>& clock) {
     At(TimerLastFired, slot - 1) = clock();
     At(TimerIntervals, slot - 1) = 0;
   }
-  At(TimerIntervals, 0) = 100;
+  At(TimerIntervals, kMusicPollSlot - 1) = 100;
 }
 
 void MainLoop::SetTimerInterval(std::int32_t slot, std::int32_t interval) {
@@ -90,9 +91,10 @@ EventPump* platformPump = nullptr;
 std::function<void(const std::exception&)> platformReport = [](const std::exception&) {};
 
 void FireProgramSlot(int slot) {
-  if (slot == 1) MidiPoll();
-  if (slot == 2) AutoStepTick();
+  if (slot == kMusicPollSlot) MidiPoll();
+  if (slot == kAutoStepSlot) AutoStepTick();
   if (slot == ReadingModes::kTimerSlot) TheReadingModes().Tick(timeGetTime());
+  if (slot == LiveReload::kTimerSlot) TheLiveReload().Poll();
 }
 
 }  // namespace

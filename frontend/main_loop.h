@@ -11,6 +11,12 @@ namespace vor {
 
 constexpr int kTimerSlotCount = 10;
 
+// Who owns which slot: the story's own two, then what a front end adds.
+inline constexpr int kMusicPollSlot = 1;
+inline constexpr int kAutoStepSlot = 2;
+inline constexpr int kReadingModesSlot = 3;
+inline constexpr int kLiveReloadSlot = 4;
+
 // What the loop needs of the window toolkit.
 class EventPump {
  public:

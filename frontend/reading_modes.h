@@ -12,6 +12,8 @@
 // box, a click or another key. Toolkit-free: the front end forwards the keys and ticks.
 #pragma once
 
+#include "frontend/main_loop.h"
+
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -24,7 +26,7 @@ enum class ReadingMode { Off, Skip, Auto };
 class ReadingModes {
  public:
   // The main loop's free slot; armed only while a mode is on or a hold is pending.
-  static constexpr int kTimerSlot = 3;
+  static constexpr int kTimerSlot = kReadingModesSlot;
   // A slot fires once more than its interval has passed: every 50 ms.
   static constexpr int kTickIntervalMs = 49;
   // Ctrl must be held this long alone before skipping starts, so that Ctrl pressed on

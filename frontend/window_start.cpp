@@ -4,6 +4,8 @@
 
 #include "common/errors.h"
 #include "engine/story_engine.h"
+#include "engine/start_place.h"
+#include "frontend/live_reload.h"
 #include "frontend/main_loop.h"
 #include "frontend/page_history.h"
 #include "media/music.h"
@@ -22,7 +24,7 @@ void PlacePage(Control& page) {
 
 }  // namespace
 
-void StartWindow(WindowHost& host, BoundControls& bound) {
+void StartWindow(WindowHost& host, BoundControls& bound, const StartOptions& options) {
   MidiClose();
   WaveStop();
   host.SetClientSize(window::kClientWidth, window::kClientHeight);
@@ -49,15 +51,17 @@ void StartWindow(WindowHost& host, BoundControls& bound) {
   WatchPages();
   ResetEngine();
   if (!LoadScript(kScriptFileName)) return;
+  if (options.watch) TheLiveReload().Start();
   // A first step that fails (say, a broken first picture) is reported, and the story
   // still gets its automatic-step tick: the engine counts the failed command as done.
   try {
+    if (options.at) StartAt(FindStartPlace(Engine.ScriptLines, Engine.LineCount, *options.at));
     AdvanceScript();
   } catch (...) {
-    SetTimerInterval(2, 100);
+    SetTimerInterval(kAutoStepSlot, 100);
     throw;
   }
-  SetTimerInterval(2, 100);
+  SetTimerInterval(kAutoStepSlot, 100);
 }
 
 }  // namespace vor

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <array>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "engine/controls.h"
@@ -25,9 +27,15 @@ struct BoundControls {
   std::array<Control*, 3> loadButtons{};
 };
 
+// What the author asked for on the command line.
+struct StartOptions {
+  std::optional<std::string> at;  // a label or a line to start at (see start_place.h)
+  bool watch = false;             // live reload from the start
+};
+
 // Stops any sound, places the pages, binds the engine, loads the script and takes the
 // first step; the automatic step is armed only once the script has loaded. `bound` is
 // filled before the first step, which may raise the error of a failing command.
-void StartWindow(WindowHost& host, BoundControls& bound);
+void StartWindow(WindowHost& host, BoundControls& bound, const StartOptions& options = {});
 
 }  // namespace vor

@@ -217,6 +217,16 @@ class Posix : public FileSystem {
     return EntryKind::Other;
   }
 
+  std::optional<FileStamp> StampOf(const std::string& path) override {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    FileStamp stamp;
+    stamp.modified = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
+    stamp.size = static_cast<std::uint64_t>(st.st_size);
+    stamp.identity = (static_cast<std::uint64_t>(st.st_dev) << 32) ^ static_cast<std::uint64_t>(st.st_ino);
+    return stamp;
+  }
+
   std::vector<std::string> ListFolder(const std::string& folder) override {
     std::vector<std::string> names;
     DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());

@@ -14,6 +14,8 @@ TEST(CommandLine, FormsAndErrors) {
     std::optional<std::string> story;
     bool choose;
     std::string error;
+    bool watch = false;
+    std::optional<std::string> at = std::nullopt;
   } cases[] = {
       {{}, Action::Play, std::nullopt, false, ""},
       {{"forest"}, Action::Play, "forest", false, ""},
@@ -30,6 +32,12 @@ TEST(CommandLine, FormsAndErrors) {
       {{"-platform", "offscreen"}, Action::Invalid, std::nullopt, false, "unknown option \"-platform\""},
       {{"a", "b"}, Action::Invalid, std::nullopt, false, "more than one story: \"a\" and \"b\""},
       {{"--", "a", "--help"}, Action::Invalid, std::nullopt, false, "more than one story: \"a\" and \"--help\""},
+      {{"--watch", "forest"}, Action::Play, "forest", false, "", true},
+      {{"--at", "@north", "forest"}, Action::Play, "forest", false, "", false, "@north"},
+      {{"forest", "--at", "120", "--watch"}, Action::Play, "forest", false, "", true, "120"},
+      {{"--at=@north"}, Action::Play, std::nullopt, false, "", false, "@north"},
+      {{"--at"}, Action::Invalid, std::nullopt, false, "--at needs a label or a line number"},
+      {{"--at="}, Action::Invalid, std::nullopt, false, "--at needs a label or a line number"},
   };
   for (const Case& c : cases) {
     const CommandLine command = ParseCommandLine(c.arguments);
@@ -39,6 +47,8 @@ TEST(CommandLine, FormsAndErrors) {
     if (c.action == Action::Invalid) continue;
     EXPECT_EQ(command.story, c.story) << name;
     EXPECT_EQ(command.choose, c.choose) << name;
+    EXPECT_EQ(command.watch, c.watch) << name;
+    EXPECT_EQ(command.at, c.at) << name;
   }
 }
 

@@ -12,14 +12,15 @@ failures=0
 
 # arguments (one string, split at spaces) | exit status | stdout's first line | stderr's first line
 cases=(
-  "--help|0|Usage: v_or [--choose] [STORY]|"
-  "-h|0|Usage: v_or [--choose] [STORY]|"
+  "--help|0|Usage: v_or [--choose] [--watch] [--at PLACE] [STORY]|"
+  "-h|0|Usage: v_or [--choose] [--watch] [--at PLACE] [STORY]|"
   "--version|0|v_or $VERSION|"
-  "--choose --help|0|Usage: v_or [--choose] [STORY]|"
+  "--choose --help|0|Usage: v_or [--choose] [--watch] [--at PLACE] [STORY]|"
   "--bogus|2||v_or: unknown option \"--bogus\""
   "-platform offscreen|2||v_or: unknown option \"-platform\""
   "one two|2||v_or: more than one story: \"one\" and \"two\""
   "--choose one two|2||v_or: more than one story: \"one\" and \"two\""
+  "--watch --at|2||v_or: --at needs a label or a line number"
 )
 for case in "${cases[@]}"; do
   IFS='|' read -r arguments status out err <<<"$case"

@@ -90,7 +90,8 @@ if command -v man >/dev/null; then
   while IFS='|' read -r page text; do
     grep -qF -- "$text" "$WORK/$page.txt" || fail "man $page does not say \"$text\""
   done <<EOT
-v_or|v_or [--choose] [STORY]
+v_or|v_or [--choose] [--watch] [--at PLACE] [STORY]
+v_or|Shift+R
 v_or|--help
 v_or|--version
 v_or|Ctrl+Plus

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <filesystem>
 
+#include "platform/posix_file_system.h"
 #include "tests/support/temp_dir.h"
 
 namespace vor::platform {
@@ -127,6 +128,39 @@ TEST(FileIo, ASlotInAFolderThatTakesNoNewFileIsWrittenInPlace) {
   EXPECT_EQ(ModeOf("closed/slot.dat"), 0600u);
   EXPECT_EQ(ReplaceFile("closed/other.dat", "x"), 5) << "a new slot needs the folder";
   EXPECT_EQ(FileCount(dir.Path() / "closed"), 1);
+}
+
+// Every way an editor saves changes the stamp; the portable file system sees the
+// writes that change the time or the size, the desktop's also a file renamed over.
+TEST(FileIo, StampsTellSavesApart) {
+  test::TempDir dir;
+  namespace fs = std::filesystem;
+  const auto later = [](const char* path, int seconds) {
+    fs::last_write_time(path, fs::last_write_time(path) + std::chrono::seconds(seconds));
+  };
+  for (FileSystem* files : {&PosixFileSystem(), &StandardFileSystem()}) {
+    const bool desktop = files == &PosixFileSystem();
+    dir.Write("a.txt", "one");
+    const std::optional<FileStamp> first = files->StampOf("a.txt");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->size, 3u);
+    EXPECT_EQ(files->StampOf("a.txt"), first) << "looked at twice";
+    EXPECT_FALSE(files->StampOf("none.txt"));
+    EXPECT_FALSE(files->StampOf(dir.Path().string())) << "a folder";
+
+    dir.Write("a.txt", "two");  // in place, the same size
+    later("a.txt", 5);
+    const std::optional<FileStamp> inPlace = files->StampOf("a.txt");
+    EXPECT_NE(inPlace, first);
+
+    dir.Write("b.txt", "two");
+    fs::last_write_time("b.txt", fs::last_write_time("a.txt"));
+    fs::rename("b.txt", "a.txt");  // renamed over, the same time and size
+    if (desktop) {
+      EXPECT_NE(files->StampOf("a.txt"), inPlace);
+    }
+    fs::remove("a.txt");
+  }
 }
 
 }  // namespace
