@@ -17,30 +17,7 @@ namespace {
 
 QWidget* g_boxOwner = nullptr;
 
-// The last code point of UTF-8 text; 0 for empty text.
-char32_t LastCodePoint(std::string_view utf8) {
-  if (utf8.empty()) return 0;
-  std::size_t start = utf8.size() - 1;
-  while (start > 0 && (static_cast<unsigned char>(utf8[start]) & 0xC0) == 0x80) --start;
-  const QString last = QString::fromUtf8(utf8.data() + start, static_cast<qsizetype>(utf8.size() - start));
-  const auto codePoints = last.toUcs4();
-  return codePoints.isEmpty() ? 0 : codePoints.front();
-}
-
 }  // namespace
-
-std::string ErrorReportText(std::string_view messageUtf8) {
-  std::string text(messageUtf8);
-  if (LastCodePoint(messageUtf8) > U'.') text += '.';
-  return text;
-}
-
-std::string ErrorMessageOf(const std::exception& error) {
-  if (dynamic_cast<const Error*>(&error) != nullptr) return error.what();
-  if (dynamic_cast<const std::bad_alloc*>(&error) != nullptr) return "メモリが不足しています";
-  const std::string detail = error.what();
-  return "予期しないエラーが発生しました" + (detail.empty() ? std::string() : " (" + detail + ")");
-}
 
 void SetBoxOwner(QWidget* window) { g_boxOwner = window; }
 

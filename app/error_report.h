@@ -7,20 +7,11 @@
 #include <string>
 #include <string_view>
 
+#include "frontend/error_text.h"
+
 class QWidget;
 
 namespace vor {
-
-// The caption of error reports and the name the desktop lists the program under.
-inline constexpr const char* kApplicationTitle = "v_or";
-
-// The message with "." appended when its last character sorts after ".".
-std::string ErrorReportText(std::string_view messageUtf8);
-
-// What the report says of `error`: the program's own errors speak for themselves;
-// anything else (memory running out, a fault of a library) gets a sentence a reader
-// can make sense of.
-std::string ErrorMessageOf(const std::exception& error);
 
 // The player's window, over which every box opens and to which it belongs while it is
 // shown; none before it shows and after it is gone.

@@ -8,10 +8,9 @@
 #include <string_view>
 
 #include "engine/application.h"
+#include "frontend/error_text.h"
 
 namespace vor::web {
-
-inline constexpr const char* kApplicationTitle = "v_or";
 
 class WebApplication : public Application {
  public:
@@ -25,10 +24,7 @@ class WebApplication : public Application {
 
 WebApplication& TheApplication();
 
-// The standard error report, with the desktop's texts: the message, with "." appended
-// when its last character sorts after "."; a box with the error icon and OK.
-std::string ErrorReportText(std::string_view messageUtf8);
-std::string ErrorMessageOf(const std::exception& error);
+// The standard error report (frontend/error_text.h): a box with the error icon and OK.
 void ShowErrorReport(const std::exception& error);
 
 // Runs `action`; an error it raises, of whatever kind, is reported and goes no further.
