@@ -37,10 +37,13 @@ TEST(ToolkitLanguage, StandardButtonsSpeakJapaneseToAJapaneseReader) {
   const Installed japanese{InstallToolkitTranslations(QLocale(QLocale::Japanese, QLocale::Japan))};
   ASSERT_NE(japanese.translator, nullptr);
   EXPECT_EQ(CancelText(), QStringLiteral("キャンセル"));
+  // The folder chooser's own labels, which the reader meets first with --choose.
+  EXPECT_NE(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("Look in:"));
+  EXPECT_NE(QCoreApplication::translate("QFileDialog", "&Choose"), QStringLiteral("&Choose"));
 }
 
 TEST(ToolkitLanguage, ALanguageWithoutTranslationsKeepsEnglish) {
-  const Installed none{InstallToolkitTranslations(QLocale(QLocale::Klingon))};
+  const Installed none{InstallToolkitTranslations(QLocale(QLocale::Esperanto))};
   EXPECT_EQ(none.translator, nullptr);
   EXPECT_EQ(CancelText(), QStringLiteral("Cancel"));
 }
