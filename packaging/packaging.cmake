@@ -30,7 +30,9 @@ if(VOR_SCDOC)
     set(source ${CMAKE_CURRENT_LIST_DIR}/man/${page}.scd)
     set(output ${VOR_PACKAGING_OUT}/${page}.gz)
     add_custom_command(OUTPUT ${output}
-      COMMAND sh -c "\"$1\" < \"$2\" | gzip -9 -n > \"$3\"" sh ${VOR_SCDOC} ${source} ${output}
+      # Not a pipe: scdoc stops at a mistake in the source, and the build must stop too
+      # rather than ship the page cut short there.
+      COMMAND sh -c "\"$1\" < \"$2\" > \"$3.roff\" && gzip -9 -n -c \"$3.roff\" > \"$3\"" sh ${VOR_SCDOC} ${source} ${output}
       DEPENDS ${source} VERBATIM)
     string(REGEX MATCH "[0-9]+$" section ${page})
     install(FILES ${output} DESTINATION ${CMAKE_INSTALL_MANDIR}/man${section})

@@ -119,6 +119,8 @@ v_or|Ctrl+Plus
 v_or|Escape
 v_or|save0.dat
 v_or|/usr/share/games/v-or/demo
+v_or|read-*.marks
+v_or|EXIT STATUS
 v_or-check|v_or-check [--graph] [--watch] [--format=text|json] [--save FILE]
 v_or-check|--watch
 v_or-check|--version
