@@ -14,6 +14,7 @@
 #include "frontend/main_loop.h"
 #include "app/qt_application.h"
 #include "app/story_opening.h"
+#include "app/toolkit_language.h"
 #include "app/main_window.h"
 #include "app/read_marks_store.h"
 #include "app/reading_controls.h"
@@ -82,6 +83,8 @@ int main(int argc, char* argv[]) {
   QApplication::setApplicationName(QString::fromUtf8(vor::kApplicationTitle));
   QApplication::setDesktopFileName(QStringLiteral("v_or"));
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/v_or.png")));
+  // Before any dialog: the folder chooser is the first window when --choose is given.
+  vor::InstallToolkitTranslations();
   // Only a termination request ends the program, not the last window closing.
   QApplication::setQuitOnLastWindowClosed(false);
   if (QScreen* screen = QGuiApplication::primaryScreen()) vor::SetDisplayBitsPerPixel(screen->depth());

@@ -1,5 +1,6 @@
 #include "app/story_opening.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -27,9 +28,25 @@ void RememberStoryFolder(const std::string& folder) {
   UserSettings().setValue(kLastFolderKey, QFile::decodeName(folder.c_str()));
 }
 
-QString LastStoryFolder() {
+// The demo story installed with the player, found from the player's own folder (see
+// app/CMakeLists.txt); empty when it is not there, as in the build tree.
+QString InstalledDemo() {
+#ifdef VOR_DEMO_FROM_PROGRAM
+  const QString demo =
+      QDir::cleanPath(QCoreApplication::applicationDirPath() + QLatin1Char('/') + QStringLiteral(VOR_DEMO_FROM_PROGRAM));
+  if (platform::FindStoryFolder(QFile::encodeName(demo).toStdString())) return demo;
+#endif
+  return {};
+}
+
+// Where the chooser opens: in the story folder played last, where Choose plays it
+// again. On a first start, in the demo when it is installed, so that a new reader has
+// a story one click away; otherwise at home.
+QString ChooserStart() {
   const QString folder = UserSettings().value(kLastFolderKey).toString();
-  return !folder.isEmpty() && QDir(folder).exists() ? folder : QDir::homePath();
+  if (!folder.isEmpty() && QDir(folder).exists()) return folder;
+  const QString demo = InstalledDemo();
+  return demo.isEmpty() ? QDir::homePath() : demo;
 }
 
 std::optional<int> Enter(const std::string& folder, bool isStory) {
@@ -55,7 +72,7 @@ std::optional<int> OpenNamedStory(const std::string& path) {
 }
 
 std::optional<int> ChooseStory() {
-  QString start = LastStoryFolder();
+  QString start = ChooserStart();
   for (;;) {
     const QString chosen =
         QFileDialog::getExistingDirectory(nullptr, QStringLiteral("物語のフォルダーを選んでください"), start);

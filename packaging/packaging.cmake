@@ -30,7 +30,9 @@ if(VOR_SCDOC)
     set(source ${CMAKE_CURRENT_LIST_DIR}/man/${page}.scd)
     set(output ${VOR_PACKAGING_OUT}/${page}.gz)
     add_custom_command(OUTPUT ${output}
-      COMMAND sh -c "\"$1\" < \"$2\" | gzip -9 -n > \"$3\"" sh ${VOR_SCDOC} ${source} ${output}
+      # Not a pipe: scdoc stops at a mistake in the source, and the build must stop too
+      # rather than ship the page cut short there.
+      COMMAND sh -c "\"$1\" < \"$2\" > \"$3.roff\" && gzip -9 -n -c \"$3.roff\" > \"$3\"" sh ${VOR_SCDOC} ${source} ${output}
       DEPENDS ${source} VERBATIM)
     string(REGEX MATCH "[0-9]+$" section ${page})
     install(FILES ${output} DESTINATION ${CMAKE_INSTALL_MANDIR}/man${section})
@@ -114,6 +116,9 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Loaded at run time, so shlibdeps cannot see them: the window system plugin, the
 # SoundFont for the music and the font of the Japanese user interface.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, timgm6mb-soundfont, fonts-ipafont-gothic")
+# The toolkit's own texts in the folder chooser and on standard buttons in the reader's
+# language; without them they are English, and nothing else changes.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS

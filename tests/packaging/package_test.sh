@@ -43,6 +43,10 @@ for package in libc6 libstdc++6 libqt6widgets6 libfluidsynth3 libsdl2-mixer-2.0-
   grep -qxF "$package" <<<"$depends" || fail "Depends lacks $package: $(field Depends)"
 done
 
+# The toolkit's translations are only recommended: without them its texts are English.
+recommends=$(field Recommends | tr ',' '\n' | sed 's/^ *//; s/ .*//')
+grep -qxF qt6-translations-l10n <<<"$recommends" || fail "Recommends lacks qt6-translations-l10n: $(field Recommends)"
+
 # The file list, exactly: every file with its mode and owner.
 expected=$(sort <<EOT
 -rwxr-xr-x ./usr/bin/v_or-check
@@ -50,6 +54,17 @@ expected=$(sort <<EOT
 -rw-r--r-- ./usr/share/applications/v_or.desktop
 -rw-r--r-- ./usr/share/doc/v-or/changelog.gz
 -rw-r--r-- ./usr/share/doc/v-or/copyright
+-rw-r--r-- ./usr/share/games/v-or/demo/dat/1.txt
+-rw-r--r-- ./usr/share/games/v-or/demo/dat/asa.mid
+-rw-r--r-- ./usr/share/games/v-or/demo/dat/bird.wav
+-rw-r--r-- ./usr/share/games/v-or/demo/dat/chime.wav
+-rw-r--r-- ./usr/share/games/v-or/demo/dat/field.jpg
+-rw-r--r-- ./usr/share/games/v-or/demo/dat/forest.jpg
+-rw-r--r-- ./usr/share/games/v-or/demo/dat/night.bmp
+-rw-r--r-- ./usr/share/games/v-or/demo/dat/river.bmp
+-rw-r--r-- ./usr/share/games/v-or/demo/dat/village.jpg
+-rw-r--r-- ./usr/share/games/v-or/demo/dat/water.wav
+-rw-r--r-- ./usr/share/games/v-or/demo/dat/yoru.mid
 -rw-r--r-- ./usr/share/icons/hicolor/128x128/apps/v_or.png
 -rw-r--r-- ./usr/share/icons/hicolor/256x256/apps/v_or.png
 -rw-r--r-- ./usr/share/icons/hicolor/32x32/apps/v_or.png
@@ -71,6 +86,12 @@ awk '$2 != "root/root" {print; bad = 1} $1 ~ /^d/ && $1 != "drwxr-xr-x" {print; 
 ROOT="$WORK/root"
 dpkg-deb -x "$DEB" "$ROOT"
 share="$ROOT/usr/share"
+
+# The demo story is the one in the source tree, whole, and no slot file came with it.
+SOURCE=$(cd "$(dirname "$0")/../.." && pwd)
+diff -r "$SOURCE/demo/dat" "$share/games/v-or/demo/dat" || fail "the installed demo differs from demo/dat"
+env -u DISPLAY "$ROOT/usr/bin/v_or-check" "$share/games/v-or/demo" >"$WORK/demo-check.txt" ||
+  { cat "$WORK/demo-check.txt"; fail "v_or-check finds faults in the installed demo"; }
 
 # Compressed as Debian wants (no name or time stamp inside), and the changelog's newest
 # entry is this version.
@@ -97,6 +118,9 @@ v_or|--version
 v_or|Ctrl+Plus
 v_or|Escape
 v_or|save0.dat
+v_or|/usr/share/games/v-or/demo
+v_or|read-*.marks
+v_or|EXIT STATUS
 v_or-check|v_or-check [--graph] [--watch] [--format=text|json] [--save FILE]
 v_or-check|--watch
 v_or-check|--version
