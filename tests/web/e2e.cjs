@@ -2,7 +2,8 @@
 // clicks, keys and the wheel through a branch, the pictures pixel for pixel against the
 // desktop's decoders, the choice highlight, a save read back from IndexedDB and
 // downloaded, both byte for byte what the desktop engine saves, a reload and a load, a
-// desktop slot uploaded and loaded, the synthesiser's sound, and a broken picture.
+// desktop slot uploaded and loaded, storage refused (over quota, and not given at all)
+// with the desktop's box and no slot lost, the synthesiser's sound, and a broken picture.
 //   node e2e.cjs URL BROKEN_URL REFERENCE_TOOL STORY WORKDIR
 "use strict";
 const assert = require("node:assert/strict");
@@ -106,6 +107,13 @@ async function slotFromDb(page, name) {
     db.close();
     return value ? Array.from(new Uint8Array(value)) : null;
   }, name);
+}
+// The box the desktop shows when a write is refused.
+const REFUSED_WRITE = "ファイルへのアクセスが拒否されました.";
+async function boxesShown(page) {
+  return page.evaluate(() => [...document.querySelectorAll(".box:not([hidden])")].map((b) =>
+    [b.querySelector(".box-caption").textContent, b.querySelector(".box-text").textContent,
+      !!b.querySelector(".box-icon")]));
 }
 async function waitFor(page, test, what) {
   for (let i = 0; i < 100; i++) {
@@ -217,6 +225,42 @@ async function waitFor(page, test, what) {
     await sleep(300);
     checkPicture(await clientPixels(page), desktopPicture("river.bmp"), "river.bmp");
 
+    console.log("storage over quota: save to slot 0 on another page");
+    // As a full quota does: the transaction aborts when it would commit. (Chromium's
+    // quota override through the DevTools protocol does not reach IndexedDB here.)
+    await page.evaluate(() => {
+      const put = IDBObjectStore.prototype.put;
+      window.vorRealPut = put;
+      IDBObjectStore.prototype.put = function (...args) {
+        const request = put.apply(this, args);
+        const tx = this.transaction;
+        Object.defineProperty(tx, "error", { get: () => new DOMException("over quota", "QuotaExceededError") });
+        tx.abort();
+        return request;
+      };
+    });
+    const riverPage = await clientPixels(page);
+    await click(page, 100, 160, { button: "right" });
+    await click(page, 51, 43);
+    await waitFor(page, () => window.vorPage.boxes().length > 0, "the refused write's box");
+    await page.evaluate(() => { IDBObjectStore.prototype.put = window.vorRealPut; });
+    assert.deepEqual(await boxesShown(page), [["v_or", REFUSED_WRITE, true]], "the desktop's box for a refused write");
+    console.log("  box: " + REFUSED_WRITE);
+    assert.deepEqual(Buffer.from(await slotFromDb(page, "save0.dat")), desktop, "IndexedDB still holds slot 0");
+    assert.deepEqual(Buffer.from(await page.evaluate(() => Array.from(window.vorPage.slots.get("save0.dat")))), desktop,
+      "the page shows slot 0 as stored");
+    await page.keyboard.press("Enter");
+    await sleep(100);
+    assert.deepEqual(await page.evaluate(() => window.vorPage.boxes()), []);
+    assert.ok((await clientPixels(page)).equals(riverPage), "the page stays where it was");
+    await click(page, 100, 160);
+    assert.ok(!(await clientPixels(page)).equals(riverPage), "the story goes on");
+    await click(page, 100, 160, { button: "right" });
+    await click(page, 147, 43);
+    await sleep(300);
+    assert.ok((await clientPixels(page)).equals(beforeSave), "slot 0 loads the page it was saved at");
+    console.log("  slot 0 unchanged in IndexedDB and on loading; the story went on");
+
     console.log("the synthesiser sounds");
     await waitFor(page, () => window.vorPage.synthReady(), "the SoundFont");
     const level = await page.evaluate(async () => {
@@ -235,6 +279,46 @@ async function waitFor(page, test, what) {
     });
     console.log("  music peak level " + level.toFixed(3));
     assert.ok(level > 0.01, "the music is heard");
+    assert.deepEqual(errors, [], "no script errors");
+
+    console.log("storage refused from the start (a private window)");
+    const privateWindow = await browser.createBrowserContext();
+    const refused = await privateWindow.newPage();
+    refused.on("pageerror", (e) => errors.push(e.message));
+    await refused.evaluateOnNewDocument(() => {
+      IDBFactory.prototype.open = function () {
+        const request = { result: undefined, error: new DOMException("refused", "InvalidStateError") };
+        setTimeout(() => request.onerror && request.onerror(new Event("error")));
+        return request;
+      };
+    });
+    await refused.setViewport({ width: 640, height: 560 });
+    await refused.goto(url + "?autostart=1");
+    await waitFor(refused, () => window.vorFigures.firstFrameMs !== null, "the first frame");
+    await sleep(300);
+    await click(refused, 100, 160);
+    await click(refused, 100, 160, { button: "right" });
+    await click(refused, 51, 43);
+    assert.deepEqual(await boxesShown(refused), [["v_or", REFUSED_WRITE, true]], "the desktop's box for a refused write");
+    await refused.keyboard.press("Enter");
+    await sleep(100);
+    assert.equal(await controlAt(refused, 51, 43), "saveButton0", "the data menu stays open, as on the desktop");
+    assert.notEqual(await controlAt(refused, 147, 43), "loadButton0", "no slot to load");
+    await refused.keyboard.press("Escape");
+    await sleep(350);
+    const shown = await clientPixels(refused);
+    await click(refused, 100, 160);
+    assert.ok(!(await clientPixels(refused)).equals(shown), "the story goes on");
+    await refused.select("#upload-slot", "2");
+    await (await refused.$("#upload")).uploadFile(riverSlot);
+    await waitFor(refused, () => window.vorPage.boxes().length > 0, "the refused upload's box");
+    assert.deepEqual(await boxesShown(refused), [["v_or", REFUSED_WRITE, true]], "an upload refused alike");
+    await refused.keyboard.press("Enter");
+    assert.equal(await refused.evaluate(() => window.vorPage.slots.size), 0, "no slot the storage does not hold");
+    assert.ok(await refused.evaluate(() => [...document.querySelectorAll("[data-download]")].every((b) => b.disabled)),
+      "nothing to download");
+    console.log("  save and upload: the desktop's box; the story went on");
+    await privateWindow.close();
     assert.deepEqual(errors, [], "no script errors");
 
     console.log("a broken picture");

@@ -14,6 +14,7 @@
   const LONG_PRESS_MS = 500;
   const WHEEL_NOTCH_PX = 50;
   const FONT_FAMILY = "IPAPGothic";
+  const ACCESS_DENIED = 5; // the engine's code for a refused write
 
   const params = new URLSearchParams(location.search);
   const canvas = document.getElementById("screen");
@@ -29,6 +30,8 @@
   let folders = new Map(); // folder path -> Set of child names
   const fileCache = new Map();
   const slots = new Map(); // "save0.dat" -> Uint8Array
+  const storedSlots = new Map(); // what IndexedDB holds: a refused write falls back to it
+  const latestWrites = new Map(); // name -> token of the write that the slot shows
   let slotDb = null; // null: the browser refused storage
   let terminated = false;
   let running = false;
@@ -108,16 +111,25 @@
       }
       return bytes;
     },
+    // A browser refuses storage for reasons the reader cannot tell apart (a private
+    // window often shows as a quota of nothing), so every refusal is the desktop's
+    // refused write, "access denied", rather than a full disk.
     writeSlot(name, bytes) {
-      if (!slotDb) return 5; // the desktop's "access denied" for a refused write
-      const previous = slots.get(name);
+      if (!slotDb) return ACCESS_DENIED;
+      const token = {};
+      latestWrites.set(name, token);
       slots.set(name, bytes);
-      putSlot(name, bytes).catch((error) => {
-        // Nothing lost: the slot goes back to what it held, and the reader is told.
-        if (previous) slots.set(name, previous);
-        else slots.delete(name);
-        engine._vor_report_io_error(error && error.name === "QuotaExceededError" ? 101 : 5);
-        refreshSlotButtons();
+      putSlot(name, bytes).then(() => {
+        storedSlots.set(name, bytes);
+      }, () => {
+        // Nothing lost: the slot shows again what the storage holds, unless a later
+        // write has taken its place meanwhile; writes to one store finish in order.
+        if (latestWrites.get(name) === token) {
+          if (storedSlots.has(name)) slots.set(name, storedSlots.get(name));
+          else slots.delete(name);
+          refreshSlotButtons();
+        }
+        engine._vor_report_io_error(ACCESS_DENIED);
       });
       refreshSlotButtons();
       return 0;
@@ -361,7 +373,10 @@
       const name = "save" + slot + ".dat";
       const request = slotDb.transaction("slots").objectStore("slots").get(slotKey(name));
       request.onsuccess = () => {
-        if (request.result) slots.set(name, new Uint8Array(request.result));
+        if (request.result) {
+          slots.set(name, new Uint8Array(request.result));
+          storedSlots.set(name, slots.get(name));
+        }
         resolve();
       };
       request.onerror = () => resolve();
@@ -392,7 +407,8 @@
       return;
     }
     const bytes = new Uint8Array(await file.arrayBuffer());
-    if (page.writeSlot("save" + slot + ".dat", bytes) !== 0) engine._vor_report_io_error(5);
+    const code = page.writeSlot("save" + slot + ".dat", bytes);
+    if (code !== 0) engine._vor_report_io_error(code);
   }
 
   // --- audio: the synthesiser and the effects, started by the reader's gesture ----
