@@ -23,6 +23,9 @@ struct SjisWithStandIns {
 // in place of each one it cannot (and of each byte that begins no UTF-8 character).
 SjisWithStandIns Utf8ToSjisReplacing(std::string_view utf8, std::string_view standIn);
 
+// Appends the UTF-8 form of a Unicode scalar value.
+void AppendUtf8(std::string& out, char32_t codePoint);
+
 // Whether `text` is well-formed UTF-8: no stray continuation byte, no overlong form,
 // no surrogate, nothing above U+10FFFF.
 bool IsWellFormedUtf8(std::string_view text);
