@@ -39,14 +39,6 @@ void ShowErrorReport(const std::exception& error) {
   box.exec();
 }
 
-void Guarded(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const std::exception& e) {
-    ShowErrorReport(e);
-  } catch (...) {
-    ShowErrorReport(UnknownError());
-  }
-}
+void Guarded(const std::function<void()>& action) { RunReportingErrors(action, ShowErrorReport); }
 
 }  // namespace vor

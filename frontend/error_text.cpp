@@ -38,4 +38,14 @@ std::string ErrorMessageOf(const std::exception& error) {
   return "予期しないエラーが発生しました" + (detail.empty() ? std::string() : " (" + detail + ")");
 }
 
+void RunReportingErrors(const std::function<void()>& action, void (*report)(const std::exception&)) {
+  try {
+    action();
+  } catch (const std::exception& e) {
+    report(e);
+  } catch (...) {
+    report(UnknownError());
+  }
+}
+
 }  // namespace vor

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <exception>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -18,5 +19,8 @@ std::string ErrorReportText(std::string_view messageUtf8);
 // anything else (memory running out, a fault of a library) gets a sentence a reader
 // can make sense of.
 std::string ErrorMessageOf(const std::exception& error);
+
+// Runs `action`; an error it raises, of whatever kind, goes to `report` and no further.
+void RunReportingErrors(const std::function<void()>& action, void (*report)(const std::exception&));
 
 }  // namespace vor
